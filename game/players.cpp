@@ -1,0 +1,5 @@
+#include "players.h"
+
+PlayerState Players;
+
+void ResetPlayerState() { Players = PlayerState{}; }

@@ -1,0 +1,8 @@
+#include "scenes.h"
+
+SceneState Scenes;
+
+void ResetSceneState() { Scenes = SceneState{}; }
+
+void RunScene() {}
+void UpdateScreenWipe() {}

@@ -1,0 +1,5 @@
+#include "stage.h"
+
+StageState Stage;
+
+void ResetStageState() { Stage = StageState{}; }

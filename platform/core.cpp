@@ -1,0 +1,248 @@
+// Lifecycle, frame stepping, timing, random numbers, the call log and the operating-system
+// services of the game.
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <random>
+
+#include "archive/file_access.h"
+#include "platform/internal.h"
+
+namespace platform {
+namespace {
+
+Settings g_settings;
+bool g_initialised = false;
+char g_startDirectory[256] = {};
+CoreHooks g_hooks;
+Backend* g_backend = nullptr;
+std::map<int, std::string> g_handleFiles;
+
+// xoshiro256** seeded through splitmix64: fast, good, and the same on every machine.
+struct Random {
+  uint64_t s[4] = {};
+  void Seed(uint64_t seed) {
+    for (auto& word : s) {
+      seed += 0x9E3779B97F4A7C15ull;
+      uint64_t z = seed;
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+      word = z ^ (z >> 31);
+    }
+  }
+  static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+  uint64_t Next() {
+    uint64_t result = Rotl(s[1] * 5, 7) * 9;
+    uint64_t t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 45);
+    return result;
+  }
+  // Uniform in [0, bound) without modulo bias.
+  uint64_t Below(uint64_t bound) {
+    uint64_t limit = UINT64_MAX - UINT64_MAX % bound;
+    uint64_t v;
+    do v = Next();
+    while (v >= limit);
+    return v % bound;
+  }
+} g_random;
+
+}  // namespace
+
+const Settings& CurrentSettings() { return g_settings; }
+void SetBackend(Backend* backend) { g_backend = backend; }
+Backend& ActiveBackend() {
+  if (g_backend == nullptr) {
+    std::fprintf(stderr, "no platform backend installed\n");
+    std::abort();
+  }
+  return *g_backend;
+}
+CoreHooks& Hooks() { return g_hooks; }
+void SeedRandom(uint64_t seed) { g_random.Seed(seed); }
+
+void ResetCore() {
+  g_settings = Settings{};
+  g_initialised = false;
+  g_startDirectory[0] = '\0';
+  g_hooks = CoreHooks{};
+  g_handleFiles.clear();
+  g_random.Seed(1);
+}
+
+bool CallLogEnabled() { return g_hooks.logCalls; }
+
+void LogCall(const char* function, std::vector<long long> args, std::string text, int handle) {
+  if (!g_hooks.logCalls) return;
+  LoggedCall call;
+  call.function = function;
+  call.args = std::move(args);
+  call.text = std::move(text);
+  if (handle != 0) call.file = HandleFile(handle);
+  CurrentBlend(&call.blendMode, &call.blendParam);
+  g_hooks.log.push_back(std::move(call));
+}
+
+void RememberHandleFile(int handle, const std::string& path) { g_handleFiles[handle] = path; }
+void ForgetHandleFile(int handle) { g_handleFiles.erase(handle); }
+std::string HandleFile(int handle) {
+  auto it = g_handleFiles.find(handle);
+  return it == g_handleFiles.end() ? std::string() : it->second;
+}
+
+bool ReadFileThroughTable(const char* path, std::vector<uint8_t>* bytes) {
+  bytes->clear();
+  int h = FileAccessOpen(path, 0, 1, 0);
+  if (h == 0) return false;
+  bool ok = false;
+  if (FileAccessSeek(h, 0, 2) == 0) {
+    long long size = FileAccessTell(h);
+    // An empty file is not a picture or a sound; never ask for a read of size 0.
+    if (size > 0 && size < (1ll << 31) && FileAccessSeek(h, 0, 0) == 0) {
+      bytes->resize(static_cast<size_t>(size));
+      ok = FileAccessRead(bytes->data(), bytes->size(), 1, h) == 1;
+    }
+  }
+  FileAccessClose(h);
+  if (!ok) bytes->clear();
+  return ok;
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+int SetWindowIconID(int id) {
+  g_settings.iconId = id;
+  return 0;
+}
+int SetOutApplicationLogValidFlag(int flag) {
+  g_settings.logEnabled = flag != 0;
+  return 0;
+}
+int ChangeWindowMode(int windowed) {
+  g_settings.windowed = windowed != 0;
+  return 0;
+}
+int SetMainWindowText(const char* text) {
+  g_settings.title = text ? text : "";
+  return 0;
+}
+
+int PlatformInit() {
+  if (g_initialised) return 0;
+  if (g_hooks.failInit) return -1;
+  ClearFrameBuffer();
+  if (ActiveBackend().Init(g_settings) != 0) return -1;
+  ArchiveModuleInit();
+  InstallFileAccessTable(nullptr);
+  FileAccessGetCurrentDir(g_startDirectory);
+  g_initialised = true;
+  InputSnapshot input;
+  ActiveBackend().PumpEvents(&input);
+  SetInputSnapshot(input);
+  return 0;
+}
+
+int PlatformEnd() {
+  if (!g_initialised) return -1;
+  FileAccessSetCurrentDir(g_startDirectory);
+  ArchiveModuleEnd();
+  SoundReset();
+  GraphicsReset();
+  TextReset();
+  InputReset();
+  ActiveBackend().Shutdown();
+  g_initialised = false;
+  return 0;
+}
+
+int SetDrawScreen(int screen) {
+  if (g_hooks.failSetDrawScreen) return -1;
+  return screen == SCREEN_BACK || screen == SCREEN_FRONT ? 0 : -1;
+}
+
+int ProcessMessage() {
+  if (!g_initialised) return -1;
+  InputSnapshot input;
+  bool closing = ActiveBackend().PumpEvents(&input);
+  SetInputSnapshot(input);
+  return closing ? -1 : 0;
+}
+
+int ClearDrawScreen(const void*) {
+  if (g_hooks.failClear) return -1;
+  ClearFrameBuffer();
+  return 0;
+}
+
+int ScreenFlip() {
+  if (!g_initialised) return -1;
+  LogCall("ScreenFlip", {});
+  if (!ActiveBackend().AudioDeviceRunning()) MixSound(nullptr, kMixRate / 60);
+  ActiveBackend().Present(FrameBuffer());
+  return 0;
+}
+
+int WaitTimer(int milliseconds) {
+  g_hooks.waitCalls.push_back(milliseconds);
+  LogCall("WaitTimer", {milliseconds});
+  if (milliseconds > 0) ActiveBackend().Wait(milliseconds);
+  return 0;
+}
+
+int GetNowCount() { return static_cast<int>(ActiveBackend().NowMs() & 0x7FFFFFFF); }
+
+int GetRand(int max) {
+  if (g_hooks.randScriptPos < g_hooks.randScript.size()) {
+    auto [n, value] = g_hooks.randScript[g_hooks.randScriptPos++];
+    if (n != max) {
+      g_hooks.randMismatches.push_back("draw " + std::to_string(g_hooks.randScriptPos) +
+                                       ": expected GetRand(" + std::to_string(n) + "), got GetRand(" +
+                                       std::to_string(max) + ")");
+    }
+    return value;
+  }
+  if (max <= 0) return 0;
+  return static_cast<int>(g_random.Below(static_cast<uint64_t>(max) + 1));
+}
+
+unsigned GetModuleFileNameA(void*, char* buffer, unsigned size) {
+  if (buffer == nullptr || size == 0) return 0;
+  char path[PATH_MAX];
+  ssize_t n;
+  if (!g_hooks.modulePath.empty()) {
+    n = static_cast<ssize_t>(std::min<size_t>(g_hooks.modulePath.size(), sizeof(path) - 1));
+    std::memcpy(path, g_hooks.modulePath.data(), static_cast<size_t>(n));
+  } else {
+    n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  }
+  if (n <= 0) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  path[n] = '\0';
+  size_t copied = std::min<size_t>(static_cast<size_t>(n), size - 1);
+  std::memcpy(buffer, path, copied);
+  buffer[copied] = '\0';
+  // Like the Windows call: a path that did not fit gives the buffer's size.
+  return copied < static_cast<size_t>(n) ? size : static_cast<unsigned>(copied);
+}
+
+int SetCurrentDirectoryA(const char* path) { return path != nullptr && chdir(path) == 0 ? 1 : 0; }
+
+unsigned GetCurrentDirectoryA(unsigned size, char* buffer) {
+  if (buffer == nullptr || size == 0 || getcwd(buffer, size) == nullptr) return 0;
+  return static_cast<unsigned>(std::strlen(buffer));
+}

@@ -1,0 +1,132 @@
+// The headless backend: no window, no audio device, no sleeping. Time is virtual: each
+// ScreenFlip is 1/60 s and each WaitTimer adds its milliseconds.
+#include "platform/headless.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace headless {
+namespace {
+
+struct State {
+  platform::InputSnapshot input;
+  int flips = 0;
+  int closeAfterFlips = -1;  // -1: no close requested
+  uint64_t virtualMicros = 0;
+  std::vector<uint32_t> flipped = std::vector<uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+};
+State g_state;
+
+class HeadlessBackend : public platform::Backend {
+ public:
+  int Init(const platform::Settings&) override { return 0; }
+  void Shutdown() override {}
+  bool PumpEvents(platform::InputSnapshot* input) override {
+    *input = g_state.input;
+    return g_state.closeAfterFlips == 0;
+  }
+  void Present(const uint32_t* pixels) override {
+    std::memcpy(g_state.flipped.data(), pixels, g_state.flipped.size() * sizeof(uint32_t));
+    ++g_state.flips;
+    g_state.virtualMicros += 1000000 / 60;
+    if (g_state.closeAfterFlips > 0) --g_state.closeAfterFlips;
+  }
+  void Wait(int ms) override { g_state.virtualMicros += static_cast<uint64_t>(ms) * 1000; }
+  uint64_t NowMs() override { return g_state.virtualMicros / 1000; }
+  bool AudioDeviceRunning() override { return false; }
+};
+
+HeadlessBackend g_backend;
+
+}  // namespace
+
+void ResetPlatform() {
+  // Free what a previous test left behind, then start over.
+  platform::SoundReset();
+  platform::GraphicsReset();
+  platform::TextReset();
+  platform::InputReset();
+  platform::ResetCore();
+  platform::SetBackend(&g_backend);
+  platform::Hooks().logCalls = true;
+  g_state = State{};
+  platform::ClearFrameBuffer();
+}
+
+void SetKeyDown(platform::Key key, bool down) {
+  if (key >= 0 && key < platform::KEY_COUNT) g_state.input.keys.set(key, down);
+}
+void ReleaseAllKeys() { g_state.input.keys.reset(); }
+void SetMouseButton(bool down) { g_state.input.mouseButton = down; }
+void SetPads(const std::vector<platform::PadDevice>& pads) { g_state.input.pads = pads; }
+
+void SetModulePath(const std::string& path) { platform::Hooks().modulePath = path; }
+
+void FailPlatformInit(bool fail) { platform::Hooks().failInit = fail; }
+void FailSetDrawScreen(bool fail) { platform::Hooks().failSetDrawScreen = fail; }
+void FailClearDrawScreen(bool fail) { platform::Hooks().failClear = fail; }
+void RequestCloseAfterFlips(int flips) { g_state.closeAfterFlips = flips < 0 ? 0 : flips; }
+
+void SeedRand(uint64_t seed) { platform::SeedRandom(seed); }
+void ScriptRand(const std::vector<std::pair<int, int>>& draws) {
+  platform::Hooks().randScript = draws;
+  platform::Hooks().randScriptPos = 0;
+  platform::Hooks().randMismatches.clear();
+}
+std::vector<std::string> RandMismatches() { return platform::Hooks().randMismatches; }
+int ScriptedRandLeft() {
+  auto& h = platform::Hooks();
+  return static_cast<int>(h.randScript.size() - h.randScriptPos);
+}
+
+int FlipCount() { return g_state.flips; }
+uint64_t VirtualMs() { return g_state.virtualMicros / 1000; }
+const std::vector<int>& WaitTimerCalls() { return platform::Hooks().waitCalls; }
+const std::vector<platform::LoggedCall>& CallLog() { return platform::Hooks().log; }
+void ClearCallLog() { platform::Hooks().log.clear(); }
+
+uint32_t Pixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return 0;
+  return platform::FrameBuffer()[y * SCREEN_WIDTH + x];
+}
+uint32_t FlippedPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return 0;
+  return g_state.flipped[y * SCREEN_WIDTH + x];
+}
+
+bool WriteFrameBufferPng(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<uint8_t> row(SCREEN_WIDTH * 3);
+  const uint32_t* fb = platform::FrameBuffer();
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    for (int x = 0; x < SCREEN_WIDTH; ++x) {
+      uint32_t p = fb[y * SCREEN_WIDTH + x];
+      row[x * 3] = static_cast<uint8_t>(p >> 16);
+      row[x * 3 + 1] = static_cast<uint8_t>(p >> 8);
+      row[x * 3 + 2] = static_cast<uint8_t>(p);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace headless
+
+void platform::InstallProgramBackend() { platform::SetBackend(&headless::g_backend); }

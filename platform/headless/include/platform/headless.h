@@ -1,0 +1,53 @@
+// Control of the headless backend: no window, no audio device, no sleeping. Tests step frames,
+// inject input and failures, script random numbers, and read back pixels and the call log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/internal.h"
+
+namespace headless {
+
+// Everything back to a fresh process: settings, handles, input, injected failures, logs, the
+// virtual clock and the random generator (seed 1). Does not touch the file-access table.
+void ResetPlatform();
+
+// Input, as held from now on (until changed).
+void SetKeyDown(platform::Key key, bool down);
+void ReleaseAllKeys();
+void SetMouseButton(bool down);
+// The connected joypads; pad 1 is pads[0].
+void SetPads(const std::vector<platform::PadDevice>& pads);
+
+// The program's path as GetModuleFileNameA reports it (empty: the real one).
+void SetModulePath(const std::string& path);
+
+// Failure injection.
+void FailPlatformInit(bool fail);
+void FailSetDrawScreen(bool fail);
+void FailClearDrawScreen(bool fail);
+// ProcessMessage reports a close once `flips` more ScreenFlips have happened (0: at its next call).
+void RequestCloseAfterFlips(int flips);
+
+// Random numbers: a seed, or a script of (n, value) pairs that GetRand serves in order; a draw
+// that asks for another n than the script expects is recorded as a mismatch.
+void SeedRand(uint64_t seed);
+void ScriptRand(const std::vector<std::pair<int, int>>& draws);
+std::vector<std::string> RandMismatches();
+int ScriptedRandLeft();
+
+// Observations.
+int FlipCount();
+uint64_t VirtualMs();                 // advances 1000/60 ms per flip and by every WaitTimer
+const std::vector<int>& WaitTimerCalls();
+const std::vector<platform::LoggedCall>& CallLog();
+void ClearCallLog();
+uint32_t Pixel(int x, int y);          // 0x00RRGGBB of the frame buffer
+// The frame buffer as it was at the last ScreenFlip.
+uint32_t FlippedPixel(int x, int y);
+bool WriteFrameBufferPng(const std::string& path);
+
+}  // namespace headless

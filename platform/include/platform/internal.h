@@ -1,0 +1,163 @@
+// What the parts of the platform layer share among themselves and with the backends. Nothing in
+// the game includes this.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// ---------------------------------------------------------------------------------------------
+// Settings made before PlatformInit.
+struct Settings {
+  int iconId = 0;
+  bool logEnabled = true;
+  bool windowed = true;
+  std::string title = "Zandrel";
+};
+const Settings& CurrentSettings();
+
+// ---------------------------------------------------------------------------------------------
+// The frame buffer: 640 x 480 pixels of 0x00RRGGBB, row-major, top row first.
+uint32_t* FrameBuffer();
+void ClearFrameBuffer();
+
+// ---------------------------------------------------------------------------------------------
+// Input. Keys are physical positions, numbered as USB HID keyboard usages (the numbering SDL's
+// scancodes use too).
+enum Key : int {
+  KEY_A = 4, KEY_C = 6, KEY_D = 7, KEY_Q = 20, KEY_S = 22, KEY_W = 26, KEY_X = 27, KEY_Z = 29,
+  KEY_ESCAPE = 41, KEY_SPACE = 44, KEY_CAPSLOCK = 57,
+  KEY_RIGHT = 79, KEY_LEFT = 80, KEY_DOWN = 81, KEY_UP = 82,
+  KEY_KP_2 = 90, KEY_KP_4 = 92, KEY_KP_6 = 94, KEY_KP_8 = 96,
+  KEY_INTERNATIONAL2 = 136,  // Katakana/Hiragana (Kana)
+  KEY_LANG3 = 146, KEY_LANG4 = 147,  // Katakana, Hiragana
+  KEY_LANG5 = 148,                   // Zenkaku/Hankaku (Kanji)
+  KEY_LCTRL = 224,
+};
+constexpr int KEY_COUNT = 512;
+
+// One joypad as the backend sees it. buttons: bit n-1 is button n. directions: PAD_INPUT_DOWN,
+// LEFT, RIGHT and UP bits from hats and d-pads. Sticks as -1..1 per axis.
+struct PadDevice {
+  uint32_t buttons = 0;
+  uint32_t directions = 0;
+  float stickX = 0.0f;
+  float stickY = 0.0f;  // positive is down
+};
+
+struct InputSnapshot {
+  std::bitset<KEY_COUNT> keys;
+  bool mouseButton = false;
+  std::vector<PadDevice> pads;  // pad 1 first, in order of connection
+};
+
+// The state GetJoypadInputState and friends answer from until the next snapshot.
+void SetInputSnapshot(const InputSnapshot& input);
+const InputSnapshot& CurrentInput();
+// Pure mappings, shared by every backend.
+uint32_t KeyboardBits(const std::bitset<KEY_COUNT>& keys);
+uint32_t PadBits(const PadDevice& pad);
+
+// ---------------------------------------------------------------------------------------------
+// Sound: the mixer output format is fixed, and every sound is converted to it at load.
+constexpr int kMixRate = 44100;
+constexpr int kMixChannels = 2;
+// Advances every playing voice by `frames` sample frames and, when `out` is not null, mixes them
+// into `out` (interleaved stereo). Thread-safe: the audio thread calls it.
+void MixSound(int16_t* out, int frames);
+
+// ---------------------------------------------------------------------------------------------
+// Module lifecycles, called by the core in PlatformInit and PlatformEnd.
+void GraphicsReset();  // frees every picture, blend mode back to no blending
+void TextReset();      // font size and thickness back to their defaults, glyph cache emptied
+void SoundReset();     // frees every sound
+void InputReset();
+
+// ---------------------------------------------------------------------------------------------
+// The call log: what the game asked of the platform, for tests (enabled by the headless backend).
+struct LoggedCall {
+  std::string function;
+  std::vector<long long> args;
+  std::string text;  // the formatted text of DrawFormatString, the path of a load
+  std::string file;  // the file behind the handle argument, when there is one
+  int blendMode = 0;
+  int blendParam = 0;
+};
+bool CallLogEnabled();
+void LogCall(const char* function, std::vector<long long> args, std::string text = {},
+             int handle = 0);
+// Remembers which file a handle was loaded from, for the log.
+void RememberHandleFile(int handle, const std::string& path);
+void ForgetHandleFile(int handle);
+std::string HandleFile(int handle);
+// Current blend state (kept by graphics, read for the log).
+void CurrentBlend(int* mode, int* param);
+
+// ---------------------------------------------------------------------------------------------
+// Handles: a kind tag in the high bits and a slot number, so no handle is 0 and a picture handle
+// never equals a sound handle.
+constexpr int kGraphTag = 0x10000000;
+constexpr int kSoundTag = 0x20000000;
+constexpr int kHandleSlotMask = 0x00FFFFFF;
+constexpr int kHandleTagMask = 0x7F000000;
+
+// Reads a whole file through the file-access table (the way every loader does). Returns false
+// when the file cannot be opened, is empty, or reads short.
+bool ReadFileThroughTable(const char* path, std::vector<uint8_t>* bytes);
+
+// ---------------------------------------------------------------------------------------------
+// Backends. Exactly one is linked into a program: headless (tests) or desktop (SDL2).
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Opens the window (or not) and the audio output. 0, or -1 on failure.
+  virtual int Init(const Settings& settings) = 0;
+  virtual void Shutdown() = 0;
+  // Handles pending events and fills the input. Returns true once a close was requested. While
+  // the window is inactive it waits here.
+  virtual bool PumpEvents(InputSnapshot* input) = 0;
+  // Shows the frame buffer and paces the game to 60 steps a second.
+  virtual void Present(const uint32_t* pixels) = 0;
+  // Sleeps for `ms` milliseconds while keeping the window responsive.
+  virtual void Wait(int ms) = 0;
+  virtual uint64_t NowMs() = 0;
+  // True when an audio device pulls the mixer; otherwise the core advances it by one frame's
+  // worth of samples at every ScreenFlip.
+  virtual bool AudioDeviceRunning() = 0;
+};
+Backend& ActiveBackend();
+// Which backend the platform runs on; a program installs one before PlatformInit.
+void SetBackend(Backend* backend);
+// Defined by each backend library: installs that backend (the programs' entry calls it).
+void InstallProgramBackend();
+
+// The generator behind GetRand.
+void SeedRandom(uint64_t seed);
+
+}  // namespace platform
+
+namespace platform {
+
+// Knobs of the core that the headless backend turns for tests.
+struct CoreHooks {
+  bool failInit = false;
+  bool failSetDrawScreen = false;
+  bool failClear = false;
+  bool logCalls = false;
+  std::vector<std::pair<int, int>> randScript;  // (n, value), served from the front
+  size_t randScriptPos = 0;
+  std::vector<std::string> randMismatches;
+  std::vector<int> waitCalls;
+  std::vector<LoggedCall> log;
+  std::string modulePath;  // when set, the program's path that GetModuleFileNameA reports
+};
+CoreHooks& Hooks();
+// Everything the core keeps back to its start values (settings, init flag, hooks, generator).
+void ResetCore();
+
+}  // namespace platform

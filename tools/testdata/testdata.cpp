@@ -1,0 +1,219 @@
+#include "testdata.h"
+
+#include <png.h>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+namespace testdata {
+
+Image Image::Filled(int width, int height, uint32_t argb) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(static_cast<size_t>(width) * height, argb);
+  return image;
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::filesystem::path p(path);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+namespace {
+void PngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+void PngFlush(png_structp) {}
+}  // namespace
+
+std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, PngWrite, PngFlush);
+  png_set_IHDR(png, info, image.width, image.height, 8,
+               withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const int channels = withAlpha ? 4 : 3;
+  std::vector<uint8_t> row(static_cast<size_t>(image.width) * channels);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
+      uint8_t* d = &row[static_cast<size_t>(x) * channels];
+      d[0] = static_cast<uint8_t>(p >> 16);
+      d[1] = static_cast<uint8_t>(p >> 8);
+      d[2] = static_cast<uint8_t>(p);
+      if (withAlpha) d[3] = static_cast<uint8_t>(p >> 24);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(image.width);
+  cinfo.image_height = static_cast<JDIMENSION>(image.height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(image.width) * 3);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    int y = static_cast<int>(cinfo.next_scanline);
+    for (int x = 0; x < image.width; ++x) {
+      uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
+      row[x * 3] = static_cast<uint8_t>(p >> 16);
+      row[x * 3 + 1] = static_cast<uint8_t>(p >> 8);
+      row[x * 3 + 2] = static_cast<uint8_t>(p);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  std::vector<uint8_t> out(buffer, buffer + size);
+  jpeg_destroy_compress(&cinfo);
+  free(buffer);
+  return out;
+}
+
+namespace {
+void Put16(std::vector<uint8_t>& v, uint32_t x) {
+  v.push_back(static_cast<uint8_t>(x));
+  v.push_back(static_cast<uint8_t>(x >> 8));
+}
+void Put32(std::vector<uint8_t>& v, uint32_t x) {
+  Put16(v, x & 0xFFFF);
+  Put16(v, x >> 16);
+}
+void PutTag(std::vector<uint8_t>& v, const char* tag) { v.insert(v.end(), tag, tag + 4); }
+}  // namespace
+
+std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int channels, int rate) {
+  std::vector<uint8_t> v;
+  uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+  PutTag(v, "RIFF");
+  Put32(v, 36 + dataBytes);
+  PutTag(v, "WAVE");
+  PutTag(v, "fmt ");
+  Put32(v, 16);
+  Put16(v, 1);
+  Put16(v, static_cast<uint32_t>(channels));
+  Put32(v, static_cast<uint32_t>(rate));
+  Put32(v, static_cast<uint32_t>(rate * channels * 2));
+  Put16(v, static_cast<uint32_t>(channels * 2));
+  Put16(v, 16);
+  PutTag(v, "data");
+  Put32(v, dataBytes);
+  for (int16_t s : samples) Put16(v, static_cast<uint16_t>(s));
+  return v;
+}
+
+std::vector<uint8_t> ToneWav(double seconds, int rate, int channels) {
+  size_t frames = static_cast<size_t>(seconds * rate);
+  std::vector<int16_t> samples;
+  samples.reserve(frames * channels);
+  for (size_t i = 0; i < frames; ++i) {
+    auto s = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / rate));
+    for (int c = 0; c < channels; ++c) samples.push_back(s);
+  }
+  return EncodeWav(samples, channels, rate);
+}
+
+std::vector<uint8_t> SilentMp3(double seconds) {
+  // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, mono, no CRC: 417-byte frames. All-zero side
+  // information and main data decode as silence.
+  const int frameBytes = 417;
+  int frames = static_cast<int>(std::ceil(seconds * 44100.0 / 1152.0));
+  if (frames < 1) frames = 1;
+  std::vector<uint8_t> v;
+  for (int i = 0; i < frames; ++i) {
+    const uint8_t header[4] = {0xFF, 0xFB, 0x90, 0xC0};
+    v.insert(v.end(), header, header + 4);
+    v.insert(v.end(), frameBytes - 4, 0);
+  }
+  return v;
+}
+
+void WriteGameDataTree(const std::string& root) {
+  const std::string d = root + "/data/";
+  auto png = [&](const std::string& rel, int w, int h, uint32_t argb, bool alpha) {
+    WriteFile(d + rel, EncodePng(Image::Filled(w, h, argb), alpha));
+  };
+  auto jpg = [&](const std::string& rel, int w, int h, uint32_t rgb) {
+    WriteFile(d + rel, EncodeJpeg(Image::Filled(w, h, 0xFF000000u | rgb)));
+  };
+  png("credit.png", 640, 480, 0xFF202040, false);
+  const char* pngs[] = {
+      "image/Title.png", "image/Title_Select.png", "image/Game_Clear.png", "image/pause.png",
+      "image/title_info.png", "image/map.png", "image/back_effect.png", "image/big_map.png",
+      "image/apil.png", "image/yome.png", "image/player2.png", "image/item.png", "image/hp_sp.png",
+      "image/effect.png", "image/mark_sign.png", "image/Apil_Cut.png", "image/Yome_Cut.png",
+      "image/enemy.png", "image/enemy_dark.png", "image/map_dark.png",
+      "image/Chara_Select/Select_Apil.png", "image/Chara_Select/Select_Yome.png",
+      "image/Chara_Select/No_Select_Apil.png", "image/Chara_Select/No_Select_Yome.png",
+      "image/Chara_Select/CharacterSelect.png", "image/StageLogo/Stage0.png",
+      "image/StageLogo/Stage1.png", "image/StageLogo/Stage2.png", "image/StageLogo/Stage3.png",
+      "image/StageLogo/Stage4.png", "image/StageLogo/Stage5.png", "image/StageLogo/StageEx.png",
+      "Help/Help1.png", "Help/Help2.png", "Help/Help3.png", "Help/Help4.png", "Help/Help5.png",
+      "Help/Help6.png", "image/thank_you.png"};
+  int i = 0;
+  for (const char* rel : pngs) {
+    // Alternate pictures with and without an alpha channel, in distinct colours.
+    uint32_t colour = 0xFF000000u | (0x10u * static_cast<uint32_t>(i + 1)) << 16 | 0x00A0u;
+    png(rel, 32, 32, colour, i % 2 == 0);
+    ++i;
+  }
+  const char* jpgs[] = {"image/blue_back.jpg", "image/black_back.jpg", "image/dark_back.jpg",
+                        "image/cave_back.jpg", "image/shiro_back.jpg", "image/end/end1.jpg",
+                        "image/end/end2.jpg", "image/end/end3.jpg", "image/end/end4.jpg",
+                        "image/end/end5.jpg"};
+  for (const char* rel : jpgs) jpg(rel, 64, 48, 0x3060A0);
+  const char* wavs[] = {
+      "se/NoHit1.wav", "se/NoHit2.wav", "se/Hit1.wav", "se/BadHit1.wav", "se/Item1.wav",
+      "se/Select.wav", "se/Dead1.wav", "se/SuperAction.wav", "voice/yo_01.wav",
+      "voice/attack_01.wav", "voice/attack_02.wav", "voice/attack_03.wav", "voice/yo_02.wav",
+      "voice/damage_01.wav", "voice/attack_04.wav", "voice/damage_02.wav", "voice/damage_03.wav",
+      "voice/ORAORA.wav", "voice/yome_dead.wav", "voice/yome_atk2.wav", "voice/yome_atk3.wav",
+      "voice/yome_atk4.wav", "voice/yome_atk5.wav", "voice/yome_damage1.wav",
+      "voice/yome_damage2.wav", "voice/yome_jump.wav", "voice/yome_shot1.wav"};
+  for (const char* rel : wavs) WriteFile(d + rel, ToneWav(0.1));
+  const char* mp3s[] = {"bgm/Battle1.mp3", "bgm/Survival.mp3", "bgm/Apil.mp3", "bgm/Clear.mp3",
+                        "bgm/ex_stage.mp3", "bgm/Stage0.mp3", "bgm/Stage1.mp3", "bgm/Stage2.mp3",
+                        "bgm/Stage3.mp3", "bgm/Stage4.mp3", "bgm/Stage5.mp3",
+                        "bgm/Chicken_Rock.mp3", "bgm/Dark_Master.mp3"};
+  for (const char* rel : mp3s) WriteFile(d + rel, SilentMp3(1.0));
+}
+
+}  // namespace testdata
