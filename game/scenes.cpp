@@ -6,3 +6,4 @@ void ResetSceneState() { Scenes = SceneState{}; }
 
 void RunScene() {}
 void UpdateScreenWipe() {}
+void ApplyMenuResult(MenuResult) {}

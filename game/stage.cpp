@@ -3,3 +3,5 @@
 StageState Stage;
 
 void ResetStageState() { Stage = StageState{}; }
+
+void SetupStage() {}
