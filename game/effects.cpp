@@ -3,3 +3,6 @@
 EffectState Effects;
 
 void ResetEffectState() { Effects = EffectState{}; }
+
+void UpdateParticles() {}
+void DrawParticles() {}

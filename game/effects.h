@@ -66,3 +66,7 @@ struct EffectState {
 };
 extern EffectState Effects;
 void ResetEffectState();
+
+// Move and draw the live particles; the gameplay frame and the title menu call them once a frame.
+void UpdateParticles();
+void DrawParticles();
