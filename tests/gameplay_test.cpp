@@ -244,17 +244,17 @@ TEST_F(GameplayTest, CountersWithoutEndStopInsteadOfOverflowing) {
 
 TEST_F(GameplayTest, StartPausesOncePerPress) {
   if (!ReadsKeys()) GTEST_SKIP() << "the platform does not read the keyboard yet";
-  headless::SetKeyDown(platform::KEY_ESCAPE, true);
+  HoldKey(platform::KEY_ESCAPE, true);
   RunGameplay();
   EXPECT_EQ(Gameplay.Paused, 1);
   EXPECT_EQ(Gameplay.PauseLatch, 1);
   Frames(20);
   EXPECT_EQ(Gameplay.Paused, 1);
-  headless::SetKeyDown(platform::KEY_ESCAPE, false);
+  HoldKey(platform::KEY_ESCAPE, false);
   RunGameplay();
   EXPECT_EQ(Gameplay.PauseLatch, 0);
   EXPECT_EQ(Gameplay.Paused, 1);
-  headless::SetKeyDown(platform::KEY_ESCAPE, true);
+  HoldKey(platform::KEY_ESCAPE, true);
   RunGameplay();
   EXPECT_EQ(Gameplay.Paused, 0);
 }
@@ -276,7 +276,7 @@ TEST_F(GameplayTest, StartIsIgnoredDuringTheSequencesAndTheWipe) {
     Gameplay.Paused = 0;
     Gameplay.PauseLatch = 1;  // pressed before: the latch is dropped while the press is ignored
     *c.flag = 1;
-    headless::SetKeyDown(platform::KEY_ESCAPE, true);
+    HoldKey(platform::KEY_ESCAPE, true);
     Frames(3);
     EXPECT_EQ(Gameplay.Paused, 0);
     EXPECT_EQ(Gameplay.PauseLatch, 0);
@@ -286,14 +286,14 @@ TEST_F(GameplayTest, StartIsIgnoredDuringTheSequencesAndTheWipe) {
     Progression.ScreenTimer = 0;
     RunGameplay();
     EXPECT_EQ(Gameplay.Paused, 1);
-    headless::SetKeyDown(platform::KEY_ESCAPE, false);
+    HoldKey(platform::KEY_ESCAPE, false);
   }
 }
 
 TEST_F(GameplayTest, SelectWhilePausedQuitsToTheTitleBehindTheWipe) {
   if (!ReadsKeys()) GTEST_SKIP() << "the platform does not read the keyboard yet";
   Progression.RunScore = 4000;
-  headless::SetKeyDown(platform::KEY_SPACE, true);
+  HoldKey(platform::KEY_SPACE, true);
   RunGameplay();  // not paused: select does nothing
   EXPECT_EQ(Gameplay.QuitToTitle, 0);
   EXPECT_EQ(Scenes.ScreenWipe.closing, 0);
@@ -303,7 +303,7 @@ TEST_F(GameplayTest, SelectWhilePausedQuitsToTheTitleBehindTheWipe) {
   EXPECT_EQ(Gameplay.QuitToTitle, 1);
   EXPECT_EQ(Scenes.ScreenWipe.closing, 1);
   EXPECT_EQ(Scenes.CurrentScene, SceneArcade);
-  headless::SetKeyDown(platform::KEY_SPACE, false);
+  HoldKey(platform::KEY_SPACE, false);
 
   // The wipe has covered the screen (17 frames later).
   Scenes.ScreenWipe = ScreenWipeState{0, 1, 0, 680};
@@ -318,7 +318,7 @@ TEST_F(GameplayTest, SelectWhilePausedUnderACoveredScreenLeavesAtOnce) {
   if (!ReadsKeys()) GTEST_SKIP() << "the platform does not read the keyboard yet";
   Gameplay.Paused = 1;
   Scenes.ScreenWipe = ScreenWipeState{0, 1, 1, 640};  // covered, opening at a stage start
-  headless::SetKeyDown(platform::KEY_SPACE, true);
+  HoldKey(platform::KEY_SPACE, true);
   RunGameplay();
   EXPECT_EQ(Gameplay.QuitToTitle, 1);
   EXPECT_EQ(Stage.StageId, 100);
@@ -346,7 +346,7 @@ TEST_F(GameplayTest, PausingPlaysTheSelectSoundAndShowsThePausePicture) {
   if (!ReadsKeys() || !LogsSound() || !LogsDrawing()) {
     GTEST_SKIP() << "the platform does not read keys, log sound or log drawing yet";
   }
-  headless::SetKeyDown(platform::KEY_ESCAPE, true);
+  HoldKey(platform::KEY_ESCAPE, true);
   Frames(3);
   const auto sounds = LoggedCalls({"PlaySoundMem"});
   int selects = 0;

@@ -205,11 +205,11 @@ TEST_F(ProgressionTest, TheSurvivalBannerAcceptsButtonTwoOnly) {
   SaveData.keyBindings.attack = PAD_INPUT_1;  // attack on Z: the banner still wants X
   Progression.ScreenTimer = 100;
   Progression.RunScore = 77;
-  headless::SetKeyDown(platform::KEY_Z, true);
+  HoldKey(platform::KEY_Z, true);
   RunPlayerDown();
   EXPECT_EQ(Scenes.ScreenWipe.closing, 0);
-  headless::SetKeyDown(platform::KEY_Z, false);
-  headless::SetKeyDown(platform::KEY_X, true);
+  HoldKey(platform::KEY_Z, false);
+  HoldKey(platform::KEY_X, true);
   RunPlayerDown();
   EXPECT_EQ(Scenes.ScreenWipe.closing, 1);
   EXPECT_EQ(Progression.ScreenTimer, 0);

@@ -103,9 +103,14 @@ bool PlayTest::LogsSound() {
   return logged;
 }
 
+void PlayTest::HoldKey(platform::Key key, bool down) {
+  headless::SetKeyDown(key, down);
+  ProcessMessage();
+}
+
 bool PlayTest::ReadsKeys() {
-  headless::SetKeyDown(platform::KEY_ESCAPE, true);
+  HoldKey(platform::KEY_ESCAPE, true);
   const bool reads = (GetJoypadInputState(INPUT_KEY_PAD1) & PAD_INPUT_9) != 0;
-  headless::SetKeyDown(platform::KEY_ESCAPE, false);
+  HoldKey(platform::KEY_ESCAPE, false);
   return reads;
 }

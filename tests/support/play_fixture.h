@@ -39,6 +39,8 @@ class PlayTest : public GameTest {
   // Whether the platform already logs drawing, sound and reads the keyboard. Tests that rely
   // on one of them skip while the platform does not (each probe leaves the log empty).
   static bool LogsDrawing();
+  // Holds or releases a key, and lets the platform take the input as a frame of the loop does.
+  static void HoldKey(platform::Key key, bool down);
   static bool LogsSound();
   static bool ReadsKeys();
 
