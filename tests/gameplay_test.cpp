@@ -368,6 +368,33 @@ TEST_F(GameplayTest, PausingPlaysTheSelectSoundAndShowsThePausePicture) {
   EXPECT_EQ(pauses, 3);
 }
 
+TEST_F(GameplayTest, TheMusicIsKeptPlayingOnlyWhileTheWipeRestsAndNoBossFights) {
+  if (!LogsSound()) GTEST_SKIP() << "the platform does not log sound yet";
+  struct Case {
+    const char* name;
+    uint8_t closing, opening, boss;
+    bool kept;
+  };
+  const Case cases[] = {{"idle", 0, 0, 0, true},
+                        {"wipe closing", 1, 0, 0, false},
+                        {"wipe opening", 0, 1, 0, false},
+                        {"boss battle", 0, 0, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartStage(SceneDarkMode, 107);  // DARK MODE keeps ex_stage.mp3 looping
+    Scenes.ScreenWipe = ScreenWipeState{c.closing, 0, c.opening, 0};
+    MapCells.BossBattle = c.boss;
+    StopAllBgm();
+    headless::ClearCallLog();
+    RunGameplay();
+    int loops = 0;
+    for (const PlayCall& s : LoggedCalls({"PlaySoundMem"})) {
+      loops += s.what == "ex_stage.mp3" && s.args[1] == PLAYTYPE_LOOP;
+    }
+    EXPECT_EQ(loops, c.kept ? 1 : 0);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pools
 
