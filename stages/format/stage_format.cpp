@@ -192,12 +192,12 @@ bool ParseLegend(const std::string& text, const std::string& file, Legend* legen
 bool ParseStageFile(const std::string& text, const std::string& file, const Legend& shared,
                     StageFile* stage, std::vector<Diagnostic>* errors) {
   Reporter report(file, errors);
+  *stage = StageFile{};
   stage->file = file;
   Legend legend = shared;
   std::vector<std::string> lines = SplitLines(text);
   int rowsRead = 0;
   int widthLine = 0;
-  stage->cells.clear();
 
   for (size_t i = 0; i < lines.size(); ++i) {
     const int lineNumber = static_cast<int>(i) + 1;
