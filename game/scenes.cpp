@@ -71,7 +71,7 @@ void DrawWipeBars(int position) {
     if (k % 2 == 0) {
       DrawBox(0, top, position, top + kWipeBarHeight, black, TRUE);
     } else {
-      DrawBox(640, top, 640 - position, top + kWipeBarHeight, black, TRUE);
+      DrawBox(SCREEN_WIDTH, top, SCREEN_WIDTH - position, top + kWipeBarHeight, black, TRUE);
     }
   }
 }
@@ -164,7 +164,7 @@ void UpdateScreenWipe() {
     }
   }
   if (wipe.covered && wipe.opening == 0) {
-    DrawBox(0, 0, 640, 480, GetColor(0, 0, 0), TRUE);
+    DrawBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GetColor(0, 0, 0), TRUE);
     if (Assets.StageBgmLoaded == 0) {
       LoadStageBgm();
       // Loading the music blocks the frame loop while the screen is black.
