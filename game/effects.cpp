@@ -1,0 +1,5 @@
+#include "effects.h"
+
+EffectState Effects;
+
+void ResetEffectState() { Effects = EffectState{}; }

@@ -1,0 +1,68 @@
+// Particles, damage numbers and background effects: three fixed pools of short-lived records.
+// A record is live while its first field is nonzero; freeing one clears only that field.
+#pragma once
+
+#include <cstdint>
+
+// The source argument of SpawnHitParticle: 0 to 399 is an object index, the rest are styles.
+enum ParticleSource : int32_t {
+  ParticleSourceDeathBurst = 44444,
+  ParticleSourceExplosion = 44445,
+  ParticleSourceBombTrail = 44446,
+  ParticleSourceShotTrail = 44447,
+  ParticleSourceDebrisA = 44448,
+  ParticleSourceDebrisB = 44449,
+  ParticleSourceTitle = 50000,
+  ParticleSourceDust = 60000,
+  ParticleSourceYomeSpecial = 60001,
+  ParticleSourcePop = 60002,
+  ParticleSourceYomeSpark = 60004,
+};
+
+struct Particle {
+  int32_t active = 0;
+  int32_t x = 0;  // hundredths of a pixel
+  int32_t y = 0;
+  int32_t vx = 0;
+  int32_t vy = 0;
+  int32_t gravity = 0;
+  int32_t alpha = 0;
+  int32_t cellX = 0;  // source cell in effect.png
+  int32_t cellY = 0;
+  float spawnCameraX = 0.0f;
+};
+
+struct DamageNumber {
+  int32_t active = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t landingY = 0;
+  int32_t vx = 0;
+  int32_t vy = 0;
+  int32_t gravity = 0;
+  int32_t value = 0;
+  int32_t alpha = 0;
+  float spawnCameraX = 0.0f;
+};
+
+struct BackEffect {
+  int32_t active = 0;
+  float x = 0.0f;
+  float y = 0.0f;
+  float vx = 0.0f;
+  float spawnCameraX = 0.0f;
+  int32_t shrinkX = 0;
+  int32_t shrinkY = 0;
+};
+
+constexpr int kParticleCount = 300;
+constexpr int kDamageNumberCount = 500;
+constexpr int kBackEffectCount = 30;
+
+struct EffectState {
+  Particle Particles[kParticleCount];
+  DamageNumber DamageNumbers[kDamageNumberCount];
+  BackEffect BackEffects[kBackEffectCount];
+};
+extern EffectState Effects;
+void ResetEffectState();

@@ -1,0 +1,7 @@
+#include "gameplay.h"
+
+GameplayState Gameplay;
+
+void ResetGameplayState() { Gameplay = GameplayState{}; }
+
+void RunGameplay() {}

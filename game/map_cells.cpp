@@ -1,0 +1,5 @@
+#include "map_cells.h"
+
+MapCellState MapCells;
+
+void ResetMapCellState() { MapCells = MapCellState{}; }

@@ -1,0 +1,5 @@
+#include "map_enemies.h"
+
+MapEnemyState MapEnemies;
+
+void ResetMapEnemyState() { MapEnemies = MapEnemyState{}; }

@@ -1,0 +1,5 @@
+#include "progression.h"
+
+ProgressionState Progression;
+
+void ResetProgressionState() { Progression = ProgressionState{}; }

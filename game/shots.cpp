@@ -1,0 +1,5 @@
+#include "shots.h"
+
+ShotState Shots;
+
+void ResetShotState() { Shots = ShotState{}; }
