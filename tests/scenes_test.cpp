@@ -117,7 +117,6 @@ TEST_F(ScenesTest, CoveredScreenLoadsTheStageMusicOnceAndWaits) {
 }
 
 TEST_F(ScenesTest, WipeDrawsTwentyOneBarsAndThenTheBlackBox) {
-  if (!IsLogged("DrawBox")) GTEST_SKIP() << "the platform does not log DrawBox yet";
   Assets.StageBgmLoaded = 1;
   Wipe().closing = 1;
   for (int frame = 1; frame <= 17; ++frame) {
@@ -240,7 +239,6 @@ TEST_F(ScenesTest, NoResultLeavesTheMenuAsItIs) {
 }
 
 TEST_F(ScenesTest, ModeChoiceLoadsTheStageMusicOncePerCoveredPeriod) {
-  const bool soundLogged = IsLogged("LoadSoundMem");
   Scenes.CurrentScene = SceneMenu;
   Scenes.NextScene = SceneMenu;
   Assets.StageBgmLoaded = 0;  // as leaving the title screen leaves it
@@ -251,11 +249,9 @@ TEST_F(ScenesTest, ModeChoiceLoadsTheStageMusicOncePerCoveredPeriod) {
   EXPECT_EQ(Wipe().covered, 0);
   EXPECT_EQ(Assets.StageBgmLoaded, 1);
   EXPECT_EQ(headless::WaitTimerCalls(), std::vector<int>{100});
-  if (soundLogged) {
-    std::vector<platform::LoggedCall> loads = CallsOf("LoadSoundMem");
-    ASSERT_EQ(loads.size(), 1u);
-    EXPECT_EQ(loads[0].text, "data/bgm/Stage0.mp3");
-  }
+  std::vector<platform::LoggedCall> loads = CallsOf("LoadSoundMem");
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].text, "data/bgm/Stage0.mp3");
 
   // A later covered period of the same run (a continue) does not load it again.
   Wipe().closing = 1;
@@ -351,7 +347,6 @@ TEST_F(EndingTest, SixPicturesOfFourHundredFramesWithWipesBetweenThem) {
 }
 
 TEST_F(EndingTest, EachFrameDrawsThePictureOfItsPageOpaque) {
-  if (!IsLogged("DrawGraph")) GTEST_SKIP() << "the platform does not log DrawGraph yet";
   const std::array<Picture, 6> pictures = {PicEnd1, PicEnd2, PicEnd3, PicEnd4, PicEnd5, PicThankYou};
   EnterEnding();
   for (int frame = 0; frame < 10000 && Scenes.CurrentScene == SceneEnding; ++frame) {
