@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "recording_table.h"
 #include "picture_helpers.h"
 
 namespace {
@@ -133,12 +134,12 @@ TEST_F(GraphicsTest, EveryLoadAlsoTriesTheCompanionThroughTheFileAccessTable) {
   testdata::WriteFile("data/image/end/end1.jpg",
                       testdata::EncodeJpeg(testdata::Image::Filled(8, 8, Argb(255, 200, 0, 0))));
   testdata::WriteFile("data/noext", testdata::EncodePng(testdata::Image::Filled(1, 1, 0xFFFFFFFF), false));
-  picture_test::RecordingFileAccess recorder;
+  RecordingFileTable recorder;
   EXPECT_GT(LoadGraph("data/image/map.png", FALSE), 0);
   EXPECT_GT(LoadGraph("data/image/end/end1.jpg", FALSE), 0);
   EXPECT_GT(LoadGraph("data/noext", FALSE), 0);
   EXPECT_EQ(LoadGraph("data/image/missing.png", FALSE), -1);
-  EXPECT_EQ(recorder.opens(),
+  EXPECT_EQ(recorder.openedPaths(),
             (std::vector<std::string>{"data/image/map.png", "data/image/map_a.png",
                                       "data/image/end/end1.jpg", "data/image/end/end1_a.jpg",
                                       "data/noext", "data/noext_a", "data/image/missing.png"}));

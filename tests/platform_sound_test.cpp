@@ -9,6 +9,7 @@
 
 #include "archive/file_access.h"
 #include "game_fixture.h"
+#include "recording_table.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "testdata.h"
@@ -627,50 +628,20 @@ TEST_F(SoundTest, EveryTruncationOfASmallFileFails) {
 // ---------------------------------------------------------------------------------------------
 // Reading through the file-access table
 
-struct TableRecord {
-  int opens = 0;
-  int closes = 0;
-  std::vector<std::pair<size_t, size_t>> reads;  // (element size, count)
-};
-TableRecord g_record;
-FileAccessTable g_inner;  // a copy: installing a table may overwrite the one installed before
-
-int RecOpen(const char* path, int useCache, int blockRead, int async) {
-  ++g_record.opens;
-  return g_inner.open(path, useCache, blockRead, async);
-}
-int RecClose(int h) {
-  ++g_record.closes;
-  return g_inner.close(h);
-}
-size_t RecRead(void* buffer, size_t size, size_t count, int h) {
-  g_record.reads.emplace_back(size, count);
-  return g_inner.read(buffer, size, count, h);
-}
-
 TEST_F(SoundTest, LoadsReadTheWholeFileOnceThroughTheTableAndNeverReadAnEmptyFile) {
-  g_inner = *GetFileAccessTable();
-  FileAccessTable recording = g_inner;
-  recording.open = RecOpen;
-  recording.close = RecClose;
-  recording.read = RecRead;
-  InstallFileAccessTable(&recording);
-
+  RecordingFileTable recorder;
   const auto wav = testdata::ToneWav(0.1);
-  g_record = {};
   EXPECT_NE(Load("tone.wav", wav), -1);
-  EXPECT_EQ(g_record.opens, 1);
-  EXPECT_EQ(g_record.closes, 1);
-  ASSERT_EQ(g_record.reads.size(), 1u);
-  EXPECT_EQ(g_record.reads[0], std::make_pair(wav.size(), size_t{1}));
+  EXPECT_EQ(recorder.opens().size(), 1u);
+  EXPECT_EQ(recorder.closes(), 1);
+  ASSERT_EQ(recorder.reads().size(), 1u);
+  EXPECT_EQ(recorder.reads()[0], std::make_pair(wav.size(), size_t{1}));
 
-  g_record = {};
+  recorder.Clear();
   EXPECT_EQ(Load("empty.wav", {}), -1);
-  EXPECT_EQ(g_record.opens, 1);
-  EXPECT_EQ(g_record.closes, 1);
-  EXPECT_TRUE(g_record.reads.empty());
-
-  InstallFileAccessTable(nullptr);
+  EXPECT_EQ(recorder.opens().size(), 1u);
+  EXPECT_EQ(recorder.closes(), 1);
+  EXPECT_TRUE(recorder.reads().empty());
 }
 
 }  // namespace

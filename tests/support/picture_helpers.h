@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "archive/file_access.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "testdata.h"
@@ -62,37 +61,5 @@ inline Ink InkOn(uint32_t background) {
   }
   return ink;
 }
-
-// A file-access table that passes everything to the one installed before it and records the
-// path of every open, whether it succeeds or not.
-class RecordingFileAccess {
- public:
-  RecordingFileAccess() {
-    inner_ = *GetFileAccessTable();  // a copy: installing overwrites the installed table
-    table_ = inner_;
-    table_.open = &Open;
-    active_ = this;
-    InstallFileAccessTable(&table_);
-  }
-  ~RecordingFileAccess() {
-    InstallFileAccessTable(&inner_);
-    active_ = nullptr;
-  }
-  RecordingFileAccess(const RecordingFileAccess&) = delete;
-  RecordingFileAccess& operator=(const RecordingFileAccess&) = delete;
-
-  const std::vector<std::string>& opens() const { return opens_; }
-
- private:
-  static int Open(const char* path, int useCache, int blockRead, int async) {
-    active_->opens_.push_back(path != nullptr ? path : "");
-    return active_->inner_.open(path, useCache, blockRead, async);
-  }
-
-  static inline RecordingFileAccess* active_ = nullptr;
-  FileAccessTable inner_{};
-  FileAccessTable table_{};
-  std::vector<std::string> opens_;
-};
 
 }  // namespace picture_test

@@ -1,8 +1,10 @@
-// A file-access table that records every open and passes everything on to the table that was
-// installed before it.
+// A file-access table that records the opens, closes and reads made through it and passes
+// everything on to the table that was installed before it.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/file_access.h"
@@ -14,14 +16,28 @@ class RecordingFileTable {
   RecordingFileTable(const RecordingFileTable&) = delete;
   RecordingFileTable& operator=(const RecordingFileTable&) = delete;
 
-  // Every path passed to Open, in order, with whether the open succeeded.
   struct Open {
     std::string path;
     bool succeeded;
   };
-  const std::vector<Open>& opens() const;
+  // Every path passed to Open, in order, with whether the open succeeded.
+  const std::vector<Open>& opens() const { return opens_; }
   std::vector<std::string> openedPaths() const;
+  int closes() const { return closes_; }
+  // Every read as (element size, element count).
+  const std::vector<std::pair<size_t, size_t>>& reads() const { return reads_; }
+  void Clear();
 
  private:
-  FileAccessTable previous_;
+  static int RecordOpen(const char* path, int useCache, int blockRead, int async);
+  static int RecordClose(int handle);
+  static size_t RecordRead(void* buffer, size_t size, size_t count, int handle);
+
+  static inline RecordingFileTable* active_ = nullptr;
+  // A copy: installing a table may overwrite the one installed before.
+  FileAccessTable previous_{};
+  FileAccessTable recording_{};
+  std::vector<Open> opens_;
+  int closes_ = 0;
+  std::vector<std::pair<size_t, size_t>> reads_;
 };
