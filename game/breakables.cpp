@@ -19,3 +19,6 @@ void ResetBreakable(Breakable& record) {
   record.blastTicks = 0;
   record.hitbox = Box{-100.0f, -100.0f, -100.0f, -100.0f};
 }
+
+// Breakable drawing is not built yet.
+void DrawBreakable(Breakable&) {}

@@ -50,3 +50,6 @@ void ResetBreakableState();
 // Frees a record for a new life; contactPad, gravity, the cell position, launchStep,
 // launchTimer and burstCount keep their values.
 void ResetBreakable(Breakable& record);
+
+// Draws the object.
+void DrawBreakable(Breakable& record);

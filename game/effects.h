@@ -67,6 +67,26 @@ struct EffectState {
 extern EffectState Effects;
 void ResetEffectState();
 
-// Move and draw the live particles; the gameplay frame and the title menu call them once a frame.
+// The free particle with the lowest index, or null when all 300 are live. Everything that writes
+// particles straight into the pool takes its record here.
+Particle* FindFreeParticle();
+
+// One particle at screen pixel (x, y), the sprite's top-left corner. `source` is an object index
+// (0 to 399: the enemy and breakable records of that index decide its speed and cell) or a
+// ParticleSource style. Dropped when the pool is full.
+void SpawnHitParticle(int32_t source, int32_t x, int32_t y);
+// Move and fade every live particle (nothing while paused); draw those whose active is 1.
 void UpdateParticles();
 void DrawParticles();
+
+// One floating damage number at screen pixel (x, y); a positive damage is also added to the
+// Dark Power total. The damage is 64-bit so that a drop of any size counts in full; the number
+// shown is clamped to its 32-bit field. Dropped, with its addition, when the pool is full.
+void SpawnDamageNumber(int64_t value, int32_t x, int32_t y);
+void UpdateDamageNumbers();
+void DrawDamageNumbers();
+
+// One background effect at screen x, at the height in Gameplay.BackEffectY.
+void SpawnBackEffect(int32_t x);
+void MoveBackEffects();
+void DrawBackEffects();

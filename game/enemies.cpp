@@ -31,3 +31,6 @@ void ResetEnemy(Enemy& record) {
   record.launched = record.launchHitLatch = 0;
   record.facing = 1;
 }
+
+// Enemy drawing is not built yet.
+void DrawEnemy(Enemy&) {}

@@ -79,3 +79,6 @@ void ResetEnemyState();
 // Makes a record fresh: no kind, no stats, alive, facing left. The cell position, the hitbox
 // pads, gravity, size and the right and top hitbox edges keep their values.
 void ResetEnemy(Enemy& record);
+
+// Draws the record and spawns its damage numbers.
+void DrawEnemy(Enemy& record);

@@ -3,3 +3,7 @@
 MapCellState MapCells;
 
 void ResetMapCellState() { MapCells = MapCellState{}; }
+
+// The map layers are not built yet.
+void UpdateMapBackLayer() {}
+void UpdateMapFrontLayer() {}

@@ -47,3 +47,8 @@ struct MapCellState {
 };
 extern MapCellState MapCells;
 void ResetMapCellState();
+
+// The map's back layer (terrain, blocks, triggers) and front layer (drawn over the actors), each
+// once per frame of play.
+void UpdateMapBackLayer();
+void UpdateMapFrontLayer();

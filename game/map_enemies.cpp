@@ -3,3 +3,6 @@
 MapEnemyState MapEnemies;
 
 void ResetMapEnemyState() { MapEnemies = MapEnemyState{}; }
+
+// The map walk is not built yet.
+void UpdateMapEnemies() {}

@@ -14,3 +14,7 @@ struct MapEnemyState {
 };
 extern MapEnemyState MapEnemies;
 void ResetMapEnemyState();
+
+// The walk over the map that binds and runs enemies, breakables, waves and bosses; once per frame
+// of play.
+void UpdateMapEnemies();

@@ -86,3 +86,15 @@ void InitPlayer(int index, Player& record) {
   // burstCount is set before every use, character by the next motion step, and cutInTimer keeps
   // counting down across the stage start.
 }
+
+// The camera, the move sets and the status steps are not built yet: they leave the records as
+// they are.
+void UpdateCamera(Player&) {}
+void UpdateApilMotion(int, Player&) {}
+void HandleApilAttacks(Player&, int) {}
+void HandleApilEvade(Player&) {}
+void UpdateYomeMotion(Player&, int) {}
+void HandleYomeAttacks(Player&, int) {}
+void HandleYomeEvade(Player&, int) {}
+void UpdateApilStatus(Player&, int) {}
+void UpdateYomeStatus(Player&, int) {}

@@ -81,3 +81,20 @@ inline float& CameraX = Players.PlayerSlots[0].cameraX;
 
 // The stage-start reset of one player record.
 void InitPlayer(int index, Player& record);
+
+// The camera step, once per frame of play before the actors move (P1's record).
+void UpdateCamera(Player& p1);
+
+// Apil's move set: motion, attacks, evade.
+void UpdateApilMotion(int index, Player& record);
+void HandleApilAttacks(Player& record, int index);
+void HandleApilEvade(Player& record);
+
+// Yome's move set: motion, attacks, evade.
+void UpdateYomeMotion(Player& record, int index);
+void HandleYomeAttacks(Player& record, int index);
+void HandleYomeEvade(Player& record, int index);
+
+// The status step of each character: timers, gauges, knock-down, death and sprite.
+void UpdateApilStatus(Player& record, int index);
+void UpdateYomeStatus(Player& record, int index);

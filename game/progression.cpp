@@ -1,5 +1,145 @@
 #include "progression.h"
 
+#include <limits>
+
+#include "assets.h"
+#include "map_cells.h"
+#include "menu.h"
+#include "platform/platform.h"
+#include "save.h"
+#include "scenes.h"
+#include "stage.h"
+
 ProgressionState Progression;
 
 void ResetProgressionState() { Progression = ProgressionState{}; }
+
+namespace {
+
+// The clear sequence shows its picture this long before the wipe closes, the down sequence waits
+// this long; the jingle starts at this timer value.
+constexpr int32_t kClearFrames = 170;
+constexpr int32_t kDownFrames = 100;
+constexpr int32_t kJingleFrame = 30;
+
+// SURVIVAL's banner waits for its button without end; the timer stops far beyond 100 there.
+constexpr int32_t kTimerLimit = 1000000000;
+
+void AdvanceScreenTimer() {
+  if (Progression.ScreenTimer < kTimerLimit) ++Progression.ScreenTimer;
+}
+
+void RaiseBest(int32_t& best) {
+  if (Progression.RunScore > best) best = Progression.RunScore;
+}
+
+// The ARCADE best of the run's player count (a DARK MODE clear raises it as well).
+void RaiseArcadeBest() {
+  if (Menu.PlayerCount == 1) RaiseBest(SaveData.bestArcade1P);
+  if (Menu.PlayerCount == 2) RaiseBest(SaveData.bestArcade2P);
+}
+
+void RaiseSurvivalBest() {
+  if (Menu.PlayerCount == 1) RaiseBest(SaveData.bestSurvival1P);
+  if (Menu.PlayerCount == 2) RaiseBest(SaveData.bestSurvival2P);
+}
+
+void StartClosingWipe() { Scenes.ScreenWipe.closing = 1; }
+
+// The DARK MODE clear mark of the stage just cleared; stage 120 counts as stage 119 on Full.
+void MarkDarkClear() {
+  int32_t place = 0;
+  switch (Menu.DarkDifficulty) {
+    case DifficultyEasy: place = 1; break;
+    case DifficultyNormal: place = 10; break;
+    case DifficultyFull: place = 100; break;
+    default: break;
+  }
+  if (Stage.StageId == StageDarkFullFinal && Menu.DarkDifficulty == DifficultyFull) {
+    Stage.StageId = StageDarkLast;
+  }
+  const int32_t id = Stage.StageId;
+  if (place == 0 || id < StageDarkFirst || id > StageDarkLast) return;
+  int32_t& entry = SaveData.clearTable[id - StageDarkFirst];
+  entry = MarkClearDigit(entry, place);
+}
+
+}  // namespace
+
+int32_t MarkClearDigit(int32_t entry, int32_t place) {
+  // A negative entry is not a set of marks the game writes; its digits are read from its
+  // magnitude, so the result is the magnitude with the one digit set.
+  int64_t value = entry < 0 ? -int64_t{entry} : int64_t{entry};
+  const int64_t digit = (value / place) % 10;
+  value += (1 - digit) * place;
+  if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
+bool RunStageClear() {
+  WriteSaveFile();
+  if (Scenes.CurrentScene == SceneDarkMode) MarkDarkClear();
+  StopAllBgm();
+  if (Progression.ScreenTimer == kJingleFrame) {
+    PlaySoundMem(Assets.SoundHandles[BgmClear], PLAYTYPE_BACK, TRUE);
+  }
+  DrawGraph(0, 0, Assets.PictureHandles[PicGameClear], TRUE);
+
+  AdvanceScreenTimer();
+  if (Progression.ScreenTimer >= kClearFrames) {
+    MapCells.CheckpointX = 0.0f;
+    StartClosingWipe();
+    Progression.ScreenTimer = 0;
+    RaiseArcadeBest();
+  }
+
+  if (Scenes.ScreenWipe.covered == 0) return false;
+  if (Stage.StageId >= StageDarkLast ||
+      (Stage.StageId >= StageDarkEasyLast && Menu.DarkDifficulty == DifficultyEasy)) {
+    Scenes.CurrentScene = SceneTitle;
+    return false;
+  }
+  Stage.StageId += 1;
+  if (Stage.StageId == StageArcadeEnd && Progression.ExEligible != 0) Stage.StageId = StageExtra;
+  LoadStageBgm();
+  return true;
+}
+
+bool RunPlayerDown() {
+  WriteSaveFile();
+  StopAllBgm();
+  switch (Scenes.CurrentScene) {
+    case SceneArcade:
+    case SceneDarkMode: {
+      const bool arcade = Scenes.CurrentScene == SceneArcade;
+      AdvanceScreenTimer();
+      if (Progression.ScreenTimer >= kDownFrames) {
+        StartClosingWipe();
+        Progression.ScreenTimer = 0;
+        Progression.RunScore = 0;
+        Progression.ExEligible = 0;
+      }
+      // The score at the fall has counted before the reset; a DARK MODE fall counts for nothing.
+      if (arcade) RaiseArcadeBest();
+      if (Scenes.ScreenWipe.covered == 0) return false;
+      Progression.RunScore = 0;
+      return true;
+    }
+    case SceneSurvival:
+      AdvanceScreenTimer();
+      if (Progression.ScreenTimer >= kDownFrames) {
+        DrawBox(0, 250, 640, 290, GetColor(0, 0, 0), TRUE);
+        DrawFormatString(200, 260, GetColor(255, 255, 255), "Score : %05d", Progression.RunScore);
+        if ((GetJoypadInputState(INPUT_KEY_PAD1) & PAD_INPUT_2) != 0) {
+          StartClosingWipe();
+          Progression.ScreenTimer = 0;
+          Progression.RunScore = 0;
+        }
+      }
+      RaiseSurvivalBest();
+      if (Scenes.ScreenWipe.covered != 0) Scenes.CurrentScene = SceneTitle;
+      return false;
+    default:
+      return false;
+  }
+}

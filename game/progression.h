@@ -12,3 +12,15 @@ struct ProgressionState {
 };
 extern ProgressionState Progression;
 void ResetProgressionState();
+
+// One frame of the stage-clear sequence. True once the screen is covered and the run goes on to
+// the StageId now set (its music loaded); the caller then starts that stage or the ending.
+bool RunStageClear();
+// One frame of the player-down sequence. True once the screen is covered and the same stage is
+// to start again (a continue).
+bool RunPlayerDown();
+
+// Sets the clear mark of one difficulty (place 1, 10 or 100) in a clear-table entry. Only that
+// digit changes, whatever the entry holds: a digit other than 0 or 1 never carries into the
+// others, and the result stays within the field.
+int32_t MarkClearDigit(int32_t entry, int32_t place);

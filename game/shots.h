@@ -59,3 +59,11 @@ struct ShotState {
 };
 extern ShotState Shots;
 void ResetShotState();
+
+// One step of every live record (nothing while paused), and the drawing of the live ones.
+void UpdateYomeShots();
+void DrawYomeShots();
+void UpdateEnemyShots();
+void DrawEnemyShots();
+void UpdateDropItems();
+void DrawDropItems();

@@ -1,13 +1,205 @@
-// Sound handles, playback buffers and the mixer. (Placeholder until the mixer lands.)
+// Sound handles, their playback buffers and the mixer.
+//
+// Every sound is decoded in full at load into the mixer's format. A handle owns up to three
+// voices (playback buffers); each play starts one more from the top, and once all are busy the
+// one that started longest ago starts over. The play state lives here and moves only through
+// MixSound: the audio thread calls it while a device runs, and ScreenFlip calls it otherwise, so
+// CheckSoundMem answers the same with or without a device. One mutex guards all of it.
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "audio_decode.h"
 #include "platform/internal.h"
 
 namespace platform {
-void SoundReset() {}
-void MixSound(int16_t*, int) {}
+namespace {
+
+struct Voice {
+  size_t position = 0;  // next frame to play
+  bool loop = false;
+  uint64_t startOrder = 0;  // when it last started, to find the oldest
+};
+
+struct Sound {
+  std::vector<int16_t> samples;  // interleaved stereo at kMixRate
+  size_t frames = 0;
+  size_t buffers = 3;
+  std::vector<Voice> voices;
+};
+
+std::mutex g_mutex;
+std::map<int, Sound> g_sounds;  // by handle
+int g_nextSlot = 1;
+uint64_t g_playCounter = 0;
+std::vector<int32_t> g_mixBuffer;
+
+constexpr int kMaxBuffers = 3;
+
+// The sound behind a handle, or null for -1, 0, a picture handle, a deleted or an unknown one.
+// The caller holds g_mutex.
+Sound* FindSound(int handle) {
+  if ((handle & kHandleTagMask) != kSoundTag) return nullptr;
+  auto it = g_sounds.find(handle);
+  return it == g_sounds.end() ? nullptr : &it->second;
+}
+
+// A fresh handle, or -1 when every slot is taken. Slots are not reused while fresh ones remain,
+// so a deleted handle stays invalid. The caller holds g_mutex.
+int NewHandle() {
+  if (g_nextSlot <= kHandleSlotMask) return kSoundTag | g_nextSlot++;
+  for (int slot = 1; slot <= kHandleSlotMask; ++slot) {
+    if (g_sounds.find(kSoundTag | slot) == g_sounds.end()) return kSoundTag | slot;
+  }
+  return -1;
+}
+
+// Advances one voice by `frames`, adding its samples into `mix` when that is not null. Returns
+// false once the voice has ended.
+bool AdvanceVoice(const Sound& sound, Voice* voice, int32_t* mix, size_t frames) {
+  if (mix == nullptr) {
+    if (voice->loop) {
+      voice->position = (voice->position + frames) % sound.frames;
+      return true;
+    }
+    voice->position += frames;
+    return voice->position < sound.frames;
+  }
+  size_t written = 0;
+  while (written < frames) {
+    const size_t n = std::min(frames - written, sound.frames - voice->position);
+    const int16_t* src = sound.samples.data() + voice->position * kMixChannels;
+    int32_t* dst = mix + written * kMixChannels;
+    for (size_t i = 0; i < n * kMixChannels; ++i) dst[i] += src[i];
+    written += n;
+    voice->position += n;
+    if (voice->position >= sound.frames) {
+      if (!voice->loop) return false;
+      voice->position = 0;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void MixSound(int16_t* out, int frames) {
+  if (frames <= 0) return;
+  const size_t count = static_cast<size_t>(frames);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  int32_t* mix = nullptr;
+  if (out != nullptr) {
+    g_mixBuffer.assign(count * kMixChannels, 0);
+    mix = g_mixBuffer.data();
+  }
+  for (auto& [handle, sound] : g_sounds) {
+    auto& voices = sound.voices;
+    voices.erase(std::remove_if(voices.begin(), voices.end(),
+                                [&](Voice& v) { return !AdvanceVoice(sound, &v, mix, count); }),
+                 voices.end());
+  }
+  if (out != nullptr) {
+    // Full volume, no attenuation: a sum past the int16 range clips.
+    for (size_t i = 0; i < count * kMixChannels; ++i) {
+      out[i] = static_cast<int16_t>(std::clamp<int32_t>(g_mixBuffer[i], -32768, 32767));
+    }
+  }
+}
+
+int SoundLengthFrames(int handle) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  const Sound* sound = FindSound(handle);
+  return sound == nullptr ? -1 : static_cast<int>(sound->frames);
+}
+
+void SoundReset() {
+  std::vector<int> handles;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (const auto& entry : g_sounds) handles.push_back(entry.first);
+    g_sounds.clear();
+    g_nextSlot = 1;
+    g_playCounter = 0;
+    g_mixBuffer.clear();
+  }
+  for (int handle : handles) ForgetHandleFile(handle);
+}
+
 }  // namespace platform
 
-int LoadSoundMem(const char*, int, int) { return -1; }
-int PlaySoundMem(int, int, int) { return -1; }
-int StopSoundMem(int) { return -1; }
-int CheckSoundMem(int) { return -1; }
-int DeleteSoundMem(int, int) { return -1; }
+using namespace platform;
+
+int LoadSoundMem(const char* path, int bufferNum, int unionHandle) {
+  int handle = -1;
+  std::vector<uint8_t> bytes;
+  std::vector<int16_t> samples;
+  if (path != nullptr && ReadFileThroughTable(path, &bytes) &&
+      DecodeSoundFile(bytes.data(), bytes.size(), &samples)) {
+    bytes = {};  // the file is not needed once decoded
+    Sound sound;
+    sound.frames = samples.size() / kMixChannels;
+    sound.samples = std::move(samples);
+    sound.buffers = static_cast<size_t>(std::clamp(bufferNum, 1, kMaxBuffers));
+    std::lock_guard<std::mutex> lock(g_mutex);
+    handle = NewHandle();
+    if (handle != -1) g_sounds.emplace(handle, std::move(sound));
+  }
+  if (handle != -1) RememberHandleFile(handle, path);
+  LogCall("LoadSoundMem", {bufferNum, unionHandle}, path != nullptr ? path : "",
+          handle != -1 ? handle : 0);
+  return handle;
+}
+
+int PlaySoundMem(int handle, int playType, int topPositionFlag) {
+  LogCall("PlaySoundMem", {handle, playType, topPositionFlag}, {}, handle);
+  // PLAYTYPE_NORMAL would block until the end; the game never asks for it, so it plays like
+  // PLAYTYPE_BACK. Every play starts from the top.
+  if (playType != PLAYTYPE_NORMAL && playType != PLAYTYPE_BACK && playType != PLAYTYPE_LOOP) {
+    return -1;
+  }
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Sound* sound = FindSound(handle);
+  if (sound == nullptr) return -1;
+  Voice fresh;
+  fresh.loop = playType == PLAYTYPE_LOOP;
+  fresh.startOrder = ++g_playCounter;
+  if (sound->voices.size() < sound->buffers) {
+    sound->voices.push_back(fresh);
+  } else {
+    auto oldest = std::min_element(
+        sound->voices.begin(), sound->voices.end(),
+        [](const Voice& a, const Voice& b) { return a.startOrder < b.startOrder; });
+    *oldest = fresh;
+  }
+  return 0;
+}
+
+int StopSoundMem(int handle) {
+  LogCall("StopSoundMem", {handle}, {}, handle);
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Sound* sound = FindSound(handle);
+  if (sound == nullptr) return -1;
+  sound->voices.clear();
+  return 0;
+}
+
+int CheckSoundMem(int handle) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  const Sound* sound = FindSound(handle);
+  if (sound == nullptr) return -1;
+  return sound->voices.empty() ? 0 : 1;
+}
+
+int DeleteSoundMem(int handle, int logOutFlag) {
+  LogCall("DeleteSoundMem", {handle, logOutFlag}, {}, handle);
+  bool found = false;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    found = g_sounds.erase(handle) > 0;
+  }
+  if (!found) return -1;
+  ForgetHandleFile(handle);
+  return 0;
+}

@@ -67,9 +67,12 @@ uint32_t PadBits(const PadDevice& pad);
 // Sound: the mixer output format is fixed, and every sound is converted to it at load.
 constexpr int kMixRate = 44100;
 constexpr int kMixChannels = 2;
-// Advances every playing voice by `frames` sample frames and, when `out` is not null, mixes them
-// into `out` (interleaved stereo). Thread-safe: the audio thread calls it.
+// Advances every playing voice by `frames` sample frames and, when `out` is not null, writes
+// their mix to `out` (interleaved stereo, `frames` * 2 samples; silence where nothing plays).
+// Thread-safe: the audio thread calls it.
 void MixSound(int16_t* out, int frames);
+// The decoded length of a loaded sound in mixer frames; -1 for a handle that is not a sound.
+int SoundLengthFrames(int handle);
 
 // ---------------------------------------------------------------------------------------------
 // Module lifecycles, called by the core in PlatformInit and PlatformEnd.

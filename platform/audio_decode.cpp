@@ -1,0 +1,275 @@
+// WAV and MP3 decoding into the mixer's format. Every size and offset read from a file is checked
+// against the bytes actually there; a file that does not add up is refused, never half-trusted.
+#include "audio_decode.h"
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Read32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+constexpr uint16_t kWavePcm = 1;
+constexpr uint16_t kWaveFloat = 3;
+constexpr uint16_t kWaveExtensible = 0xFFFE;
+
+int16_t FloatToSample(float f) {
+  if (std::isnan(f)) return 0;
+  float scaled = f * 32768.0f;
+  if (scaled >= 32767.0f) return 32767;
+  if (scaled <= -32768.0f) return -32768;
+  return static_cast<int16_t>(std::lrint(scaled));
+}
+
+// One sample of the data chunk as int16; `p` points at its first byte.
+int16_t SampleAt(const uint8_t* p, uint16_t format, int bits) {
+  if (format == kWaveFloat) {
+    float f;
+    uint32_t word = Read32(p);
+    std::memcpy(&f, &word, sizeof f);
+    return FloatToSample(f);
+  }
+  switch (bits) {
+    case 8:
+      return static_cast<int16_t>((static_cast<int>(p[0]) - 128) * 256);
+    case 16:
+      return static_cast<int16_t>(Read16(p));
+    case 24:  // keep the top 16 of the 24 bits
+      return static_cast<int16_t>(Read16(p + 1));
+    default:  // 32: keep the top 16 bits
+      return static_cast<int16_t>(Read16(p + 2));
+  }
+}
+
+}  // namespace
+
+bool AppendAsMixFormat(const int16_t* in, size_t frames, int channels, int rate,
+                       std::vector<int16_t>* out) {
+  if (frames == 0) return true;
+  if ((channels != 1 && channels != 2) || rate <= 0) return false;
+  const uint64_t mixRate = static_cast<uint64_t>(kMixRate);
+  const uint64_t srcRate = static_cast<uint64_t>(rate);
+  uint64_t outFrames = rate == kMixRate ? frames : frames * mixRate / srcRate;
+  if (outFrames == 0) outFrames = 1;
+  const uint64_t have = out->size() / 2;
+  if (outFrames > kMaxSoundFrames || have + outFrames > kMaxSoundFrames) return false;
+  out->reserve(static_cast<size_t>((have + outFrames) * 2));
+
+  auto left = [&](size_t i) { return static_cast<int64_t>(in[i * channels]); };
+  auto right = [&](size_t i) { return static_cast<int64_t>(in[i * channels + channels - 1]); };
+  if (rate == kMixRate) {
+    for (size_t i = 0; i < frames; ++i) {
+      out->push_back(static_cast<int16_t>(left(i)));
+      out->push_back(static_cast<int16_t>(right(i)));
+    }
+    return true;
+  }
+  // Output frame j sits at source position j * rate / kMixRate; interpolate between the two
+  // source frames around it (the last one stands in for the frame after the end).
+  for (uint64_t j = 0; j < outFrames; ++j) {
+    const uint64_t pos = j * srcRate;
+    const size_t i = static_cast<size_t>(pos / mixRate);
+    const int64_t frac = static_cast<int64_t>(pos % mixRate);
+    const size_t next = i + 1 < frames ? i + 1 : i;
+    const int64_t m = static_cast<int64_t>(mixRate);
+    out->push_back(static_cast<int16_t>(left(i) + (left(next) - left(i)) * frac / m));
+    out->push_back(static_cast<int16_t>(right(i) + (right(next) - right(i)) * frac / m));
+  }
+  return true;
+}
+
+bool DecodeWav(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
+  out->clear();
+  if (data == nullptr || size < 12 || std::memcmp(data, "RIFF", 4) != 0 ||
+      std::memcmp(data + 8, "WAVE", 4) != 0) {
+    return false;
+  }
+  // Chunks are walked within the RIFF size, or the file when that claims more than is there
+  // (a chunk that then runs past the end is caught below).
+  const uint64_t riffEnd = std::min<uint64_t>(8ull + Read32(data + 4), size);
+
+  const uint8_t* fmt = nullptr;
+  uint32_t fmtSize = 0;
+  const uint8_t* pcm = nullptr;
+  uint32_t pcmSize = 0;
+  uint64_t offset = 12;
+  while (offset + 8 <= riffEnd && (fmt == nullptr || pcm == nullptr)) {
+    const uint8_t* chunk = data + offset;
+    const uint32_t chunkSize = Read32(chunk + 4);
+    const uint64_t body = offset + 8;
+    if (body + chunkSize > size) return false;  // truncated or lying chunk size
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && fmt == nullptr) {
+      fmt = data + body;
+      fmtSize = chunkSize;
+    } else if (std::memcmp(chunk, "data", 4) == 0 && pcm == nullptr) {
+      pcm = data + body;
+      pcmSize = chunkSize;
+    }
+    offset = body + chunkSize + (chunkSize & 1u);  // chunks are padded to even sizes
+  }
+  if (fmt == nullptr || pcm == nullptr || fmtSize < 16) return false;
+
+  uint16_t format = Read16(fmt);
+  const int channels = Read16(fmt + 2);
+  const uint32_t rate = Read32(fmt + 4);
+  const int blockAlign = Read16(fmt + 12);
+  const int bits = Read16(fmt + 14);
+  if (format == kWaveExtensible) {
+    // The real format is the first two bytes of the sub-format GUID.
+    if (fmtSize < 40 || Read16(fmt + 16) < 22) return false;
+    format = Read16(fmt + 24);
+  }
+  if (channels != 1 && channels != 2) return false;
+  if (rate == 0 || rate > 1000000) return false;
+  if (format == kWavePcm) {
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+  } else if (format == kWaveFloat) {
+    if (bits != 32) return false;
+  } else {
+    return false;
+  }
+  const int sampleBytes = bits / 8;
+  const int frameBytes = sampleBytes * channels;
+  if (blockAlign != frameBytes) return false;
+
+  const size_t frames = pcmSize / static_cast<uint32_t>(frameBytes);  // a cut last frame is dropped
+  if (frames == 0) return false;
+  // Refuse what would convert to more than we hold before converting anything.
+  if (static_cast<uint64_t>(frames) * kMixRate / rate > kMaxSoundFrames) return false;
+  std::vector<int16_t> samples;
+  samples.reserve(frames * channels);
+  for (size_t i = 0; i < frames * channels; ++i) {
+    samples.push_back(SampleAt(pcm + i * sampleBytes, format, bits));
+  }
+  if (!AppendAsMixFormat(samples.data(), frames, channels, static_cast<int>(rate), out)) {
+    out->clear();
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Frees the decoder however the decode ends.
+struct Mpg123Handle {
+  mpg123_handle* handle = nullptr;
+  ~Mpg123Handle() {
+    if (handle != nullptr) {
+      mpg123_close(handle);
+      mpg123_delete(handle);
+    }
+  }
+};
+
+// Decoded 16-bit audio in one output format, waiting to be converted.
+struct Segment {
+  std::vector<int16_t> samples;
+  long rate = 0;
+  int channels = 0;
+  bool Flush(std::vector<int16_t>* out) {
+    bool ok = channels == 0 || AppendAsMixFormat(samples.data(), samples.size() / channels,
+                                                 channels, static_cast<int>(rate), out);
+    samples.clear();
+    return ok;
+  }
+};
+
+}  // namespace
+
+bool DecodeMp3(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
+  out->clear();
+  if (data == nullptr || size == 0) return false;
+  static std::once_flag initOnce;
+  std::call_once(initOnce, [] { mpg123_init(); });
+
+  Mpg123Handle mh;
+  int err = MPG123_OK;
+  mh.handle = mpg123_new(nullptr, &err);
+  if (mh.handle == nullptr) return false;
+  mpg123_param(mh.handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+  // Ask for signed 16-bit output at whatever rate and channel count the stream has.
+  mpg123_format_none(mh.handle);
+  const long* rates = nullptr;
+  size_t rateCount = 0;
+  mpg123_rates(&rates, &rateCount);
+  for (size_t i = 0; i < rateCount; ++i) {
+    mpg123_format(mh.handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  }
+  // The whole file is in memory: feed it in one go, no temporary file.
+  if (mpg123_open_feed(mh.handle) != MPG123_OK) return false;
+  if (mpg123_feed(mh.handle, data, size) != MPG123_OK) return false;
+
+  Segment segment;
+  std::vector<unsigned char> buffer(1 << 16);
+  size_t decodedFrames = 0;
+  for (;;) {
+    size_t done = 0;
+    int rc = mpg123_read(mh.handle, buffer.data(), buffer.size(), &done);
+    if (done > 0) {
+      if (segment.channels == 0) return false;  // audio before any format: not trusted
+      const size_t count = done / sizeof(int16_t);
+      const size_t oldSize = segment.samples.size();
+      segment.samples.resize(oldSize + count);
+      std::memcpy(segment.samples.data() + oldSize, buffer.data(), count * sizeof(int16_t));
+      decodedFrames += count / static_cast<size_t>(segment.channels);
+      // Bound the work on hostile input: even at the lowest rate the result must fit.
+      if (decodedFrames > kMaxSoundFrames) return false;
+    }
+    if (rc == MPG123_NEW_FORMAT) {
+      long rate = 0;
+      int channels = 0;
+      int encoding = 0;
+      if (mpg123_getformat(mh.handle, &rate, &channels, &encoding) != MPG123_OK ||
+          encoding != MPG123_ENC_SIGNED_16 || (channels != 1 && channels != 2) || rate <= 0) {
+        return false;
+      }
+      if (!segment.Flush(out)) return false;
+      segment.rate = rate;
+      segment.channels = channels;
+      continue;
+    }
+    if (rc == MPG123_OK) continue;
+    if (rc == MPG123_NEED_MORE || rc == MPG123_DONE) break;
+    // A hard decoder error: the stream is damaged.
+    out->clear();
+    return false;
+  }
+  // Bytes the decoder left unused are the end of the file. Padding or junk there is harmless,
+  // but a frame header there is a last frame that was cut short: the file is truncated.
+  long left = 0;
+  double leftReal = 0;
+  if (mpg123_getstate(mh.handle, MPG123_BUFFERFILL, &left, &leftReal) == MPG123_OK && left > 0 &&
+      static_cast<size_t>(left) <= size) {
+    const uint8_t* tail = data + size - static_cast<size_t>(left);
+    if (tail[0] == 0xFF && (left == 1 || (tail[1] & 0xE0) == 0xE0)) {
+      out->clear();
+      return false;
+    }
+  }
+  if (!segment.Flush(out) || out->empty()) {
+    out->clear();
+    return false;
+  }
+  return true;
+}
+
+bool DecodeSoundFile(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
+  out->clear();
+  if (data == nullptr || size == 0) return false;
+  if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0) {
+    return DecodeWav(data, size, out);
+  }
+  if (size >= 4 && std::memcmp(data, "RIFF", 4) == 0) return false;  // another RIFF kind
+  return DecodeMp3(data, size, out);
+}
+
+}  // namespace platform

@@ -1,0 +1,214 @@
+// Start-up loading and the music rules.
+#include <set>
+
+#include "assets.h"
+#include "game_fixture.h"
+#include "game_state.h"
+#include "platform/platform.h"
+#include "players.h"
+#include "recording_table.h"
+#include "scenes.h"
+#include "stage.h"
+#include "startup.h"
+
+namespace {
+
+using platform::LoggedCall;
+
+std::string WithAlphaSuffix(const std::string& path) {
+  size_t dot = path.rfind('.');
+  return path.substr(0, dot) + "_a" + path.substr(dot);
+}
+
+// The calls of the given functions in the log, in order.
+std::vector<LoggedCall> Calls(std::initializer_list<const char*> functions) {
+  std::vector<LoggedCall> out;
+  for (const LoggedCall& call : headless::CallLog()) {
+    for (const char* f : functions) {
+      if (call.function == f) out.push_back(call);
+    }
+  }
+  return out;
+}
+
+class AssetsTest : public GameTest {
+ protected:
+  void LoadWithData() {
+    WriteDataTree();
+    ASSERT_EQ(PlatformInit(), 0);
+    LoadAll();
+  }
+};
+
+TEST_F(AssetsTest, LoadsTheCreditThenEveryPictureThenEverySoundInOrder) {
+  WriteDataTree();
+  ASSERT_EQ(PlatformInit(), 0);
+  std::vector<std::string> opens;
+  {
+    RecordingFileTable recorder;
+    LoadAll();
+    opens = recorder.openedPaths();
+  }
+  std::vector<std::string> expected = {"data/credit.png", "data/credit_a.png"};
+  for (const char* path : kPicturePaths) {
+    expected.push_back(path);
+    expected.push_back(WithAlphaSuffix(path));
+  }
+  for (const char* path : kSoundPaths) expected.push_back(path);
+  EXPECT_EQ(opens, expected);
+  // The credit picture is shown at once, before anything else loads.
+  std::vector<LoggedCall> calls = Calls({"LoadGraph", "DrawGraph", "ScreenFlip", "LoadSoundMem"});
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls[0].function, "LoadGraph");
+  EXPECT_EQ(calls[1].function, "DrawGraph");
+  EXPECT_EQ(calls[1].file, "data/credit.png");
+  EXPECT_EQ(calls[2].function, "ScreenFlip");
+}
+
+TEST_F(AssetsTest, EveryFileGetsItsOwnHandle) {
+  LoadWithData();
+  std::set<int> handles;
+  for (int h : Assets.PictureHandles) {
+    EXPECT_GT(h, 0);
+    handles.insert(h);
+  }
+  for (int h : Assets.SoundHandles) {
+    EXPECT_GT(h, 0);
+    handles.insert(h);
+  }
+  EXPECT_EQ(handles.size(), static_cast<size_t>(PictureCount) + SoundCount);
+  // map.png is loaded twice, into two handles; the first is the tile sheet to start with.
+  EXPECT_NE(Assets.PictureHandles[PicMap], Assets.PictureHandles[PicMapSecond]);
+  EXPECT_EQ(Assets.MapSheet, Assets.PictureHandles[PicMap]);
+}
+
+TEST_F(AssetsTest, WithoutDataEveryHandleIsMinusOneAndTheGameRuns) {
+  headless::RequestCloseAfterFlips(30);
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+  for (int h : Assets.PictureHandles) EXPECT_EQ(h, -1);
+  for (int h : Assets.SoundHandles) EXPECT_EQ(h, -1);
+  EXPECT_EQ(headless::FlipCount(), 30);
+}
+
+struct StageMusicCase {
+  int stageId;
+  const char* path;  // null: no music for this stage
+};
+
+TEST_F(AssetsTest, LoadStageBgmLoadsTheMusicOfTheStage) {
+  const StageMusicCase cases[] = {
+      {0, "data/bgm/Stage0.mp3"},  {1, "data/bgm/Stage1.mp3"}, {2, "data/bgm/Stage2.mp3"},
+      {3, "data/bgm/Stage3.mp3"},  {4, "data/bgm/Stage4.mp3"}, {5, "data/bgm/Stage5.mp3"},
+      {6, "data/bgm/Chicken_Rock.mp3"}, {10, "data/bgm/Dark_Master.mp3"}, {7, nullptr},
+      {11, nullptr}, {99, nullptr}, {100, nullptr}, {120, nullptr},
+  };
+  LoadWithData();
+  for (const StageMusicCase& c : cases) {
+    SCOPED_TRACE(c.stageId);
+    Stage.StageId = c.stageId;
+    Assets.StageBgmLoaded = 0;
+    const int previous = Assets.StageBgm;
+    headless::ClearCallLog();
+    LoadStageBgm();
+    EXPECT_EQ(Assets.StageBgmLoaded, 1);
+    std::vector<LoggedCall> loads = Calls({"LoadSoundMem"});
+    if (c.path != nullptr) {
+      ASSERT_EQ(loads.size(), 1u);
+      EXPECT_EQ(loads[0].text, c.path);
+      EXPECT_GT(Assets.StageBgm, 0);
+      EXPECT_EQ(platform::HandleFile(Assets.StageBgm), c.path);
+    } else {
+      EXPECT_TRUE(loads.empty());
+      EXPECT_EQ(Assets.StageBgm, -1);
+    }
+    // The previous music is freed first; "no handle" frees nothing.
+    std::vector<LoggedCall> deletes = Calls({"DeleteSoundMem"});
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes[0].args[0], previous);
+    if (previous > 0) {
+      EXPECT_EQ(CheckSoundMem(previous), -1);
+    }
+    // Then all four looping pieces are stopped.
+    std::vector<LoggedCall> stops = Calls({"StopSoundMem"});
+    ASSERT_EQ(stops.size(), 4u);
+    EXPECT_EQ(stops[0].args[0], Assets.StageBgm);
+    EXPECT_EQ(stops[1].file, "data/bgm/Battle1.mp3");
+    EXPECT_EQ(stops[2].file, "data/bgm/Survival.mp3");
+    EXPECT_EQ(stops[3].file, "data/bgm/ex_stage.mp3");
+  }
+}
+
+TEST_F(AssetsTest, NoRealSoundIsStoppedOrDeletedThroughTheStageMusicBeforeItsFirstLoad) {
+  LoadWithData();
+  EXPECT_EQ(Assets.StageBgm, -1);
+  for (int h : Assets.SoundHandles) PlaySoundMem(h, PLAYTYPE_LOOP, TRUE);
+  StopAllBgm();
+  Stage.StageId = 99;
+  LoadStageBgm();
+  // Every sound but the three looping pieces that StopAllBgm stops by name still plays.
+  for (int i = 0; i < SoundCount; ++i) {
+    bool stopped = i == BgmBattle1 || i == BgmSurvival || i == BgmExStage;
+    EXPECT_EQ(CheckSoundMem(Assets.SoundHandles[i]), stopped ? 0 : 1) << kSoundPaths[i];
+  }
+}
+
+TEST_F(AssetsTest, TheMusicWatchdogKeepsTheModesMusicPlaying) {
+  LoadWithData();
+  Stage.StageId = 2;
+  LoadStageBgm();
+  const int exStage = Assets.SoundHandles[BgmExStage];
+  const int survival = Assets.SoundHandles[BgmSurvival];
+  struct Case {
+    const char* name;
+    int scene;
+    float p1Hp;
+    uint8_t closing, covered;
+    int playing;  // the handle that must then play, 0 for none
+  } cases[] = {
+      {"DARK MODE", SceneDarkMode, 100, 0, 0, exStage},
+      {"SURVIVAL", SceneSurvival, 100, 0, 0, survival},
+      {"ARCADE", SceneArcade, 100, 0, 0, Assets.StageBgm},
+      {"ARCADE while the wipe closes", SceneArcade, 100, 1, 0, 0},
+      {"ARCADE while the wipe covers", SceneArcade, 100, 0, 1, 0},
+      {"ARCADE with P1 down", SceneArcade, 10, 0, 0, 0},
+      {"title", SceneTitle, 100, 0, 0, 0},
+      {"menu", SceneMenu, 100, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StopAllBgm();
+    Scenes.CurrentScene = c.scene;
+    Players.PlayerSlots[0].hp = c.p1Hp;
+    Scenes.ScreenWipe.closing = c.closing;
+    Scenes.ScreenWipe.covered = c.covered;
+    KeepBgmPlaying();
+    for (int h : {exStage, survival, Assets.StageBgm}) EXPECT_EQ(CheckSoundMem(h), h == c.playing ? 1 : 0);
+    // A piece that already plays is left alone, not restarted.
+    headless::ClearCallLog();
+    KeepBgmPlaying();
+    EXPECT_TRUE(Calls({"PlaySoundMem"}).empty());
+  }
+  // P1 falling in ARCADE stops the music in that very frame.
+  Scenes.CurrentScene = SceneArcade;
+  Players.PlayerSlots[0].hp = 100;
+  KeepBgmPlaying();
+  ASSERT_EQ(CheckSoundMem(Assets.StageBgm), 1);
+  Players.PlayerSlots[0].hp = 5;
+  KeepBgmPlaying();
+  EXPECT_EQ(CheckSoundMem(Assets.StageBgm), 0);
+}
+
+TEST_F(AssetsTest, StopAllBgmLeavesTheJingleAndTheEndingMusicPlaying) {
+  LoadWithData();
+  for (int i : {BgmBattle1, BgmSurvival, BgmExStage, BgmApil, BgmClear}) {
+    PlaySoundMem(Assets.SoundHandles[i], PLAYTYPE_LOOP, TRUE);
+  }
+  StopAllBgm();
+  EXPECT_EQ(CheckSoundMem(Assets.SoundHandles[BgmBattle1]), 0);
+  EXPECT_EQ(CheckSoundMem(Assets.SoundHandles[BgmSurvival]), 0);
+  EXPECT_EQ(CheckSoundMem(Assets.SoundHandles[BgmExStage]), 0);
+  EXPECT_EQ(CheckSoundMem(Assets.SoundHandles[BgmApil]), 1);
+  EXPECT_EQ(CheckSoundMem(Assets.SoundHandles[BgmClear]), 1);
+}
+
+}  // namespace

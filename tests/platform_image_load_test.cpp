@@ -1,0 +1,325 @@
+// Loading pictures: the PNG kinds (palette, grey, 16-bit, tRNS, interlaced, gamma) come out as
+// the stored 8-bit colours; JPEGs decode; damaged, truncated, empty and oversized files give -1
+// without crashing or printing.
+#include <png.h>
+#include <zlib.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+#include "picture_helpers.h"
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+namespace {
+
+using picture_test::Argb;
+using picture_test::MakeImage;
+
+// ---------------------------------------------------------------------------------------------
+// A PNG writer for the kinds the shared writer does not make.
+
+struct PngSpec {
+  int width = 0;
+  int height = 0;
+  int bitDepth = 8;
+  int colorType = PNG_COLOR_TYPE_RGB;
+  std::vector<png_color> palette;
+  std::vector<png_byte> paletteAlpha;  // tRNS for a palette picture
+  bool interlaced = false;
+  double gamma = 0;  // writes a gAMA chunk when nonzero
+  std::vector<std::vector<uint8_t>> rows;  // packed as the PNG stores them
+};
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+void NoFlush(png_structp) {}
+
+std::vector<uint8_t> WritePng(const PngSpec& spec) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
+               spec.bitDepth, spec.colorType,
+               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!spec.palette.empty()) {
+    png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+  }
+  if (!spec.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
+                 nullptr);
+  }
+  if (spec.gamma != 0) png_set_gAMA(png, info, spec.gamma);
+  png_write_info(png, info);
+  std::vector<png_bytep> rows;
+  for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// A greyscale JPEG (one component).
+std::vector<uint8_t> WriteGreyJpeg(int width, int height, uint8_t level) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = 1;
+  cinfo.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 100, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<uint8_t> row(static_cast<size_t>(width), level);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  std::vector<uint8_t> out(buffer, buffer + size);
+  jpeg_destroy_compress(&cinfo);
+  free(buffer);
+  return out;
+}
+
+// Big-endian, as PNG stores its numbers.
+void PutU32(std::vector<uint8_t>* out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<uint8_t>(v >> shift));
+}
+
+// A PNG that is only a header claiming width x height (and a valid CRC), then an empty IDAT.
+std::vector<uint8_t> HeaderOnlyPng(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> chunk = {'I', 'H', 'D', 'R'};
+  PutU32(&chunk, width);
+  PutU32(&chunk, height);
+  chunk.insert(chunk.end(), {8, 2, 0, 0, 0});
+  PutU32(&out, 13);
+  out.insert(out.end(), chunk.begin(), chunk.end());
+  PutU32(&out, static_cast<uint32_t>(crc32(0, chunk.data(), static_cast<uInt>(chunk.size()))));
+  PutU32(&out, 0);
+  const uint8_t idat[] = {'I', 'D', 'A', 'T'};
+  out.insert(out.end(), idat, idat + 4);
+  PutU32(&out, static_cast<uint32_t>(crc32(0, idat, 4)));
+  return out;
+}
+
+class ImageLoadTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    ASSERT_EQ(PlatformInit(), 0);
+  }
+  // Loads the bytes as `name` and draws the picture at (0, 0) over a grey (0x404040) screen.
+  int LoadAndDraw(const std::string& name, const std::vector<uint8_t>& bytes, int transFlag) {
+    testdata::WriteFile(name, bytes);
+    int h = LoadGraph(name.c_str(), FALSE);
+    DrawBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GetColor(64, 64, 64), TRUE);
+    if (h > 0) DrawGraph(0, 0, h, transFlag);
+    return h;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// PNG kinds
+
+TEST_F(ImageLoadTest, PalettePngExpandsToItsColours) {
+  PngSpec spec{3, 1, 8, PNG_COLOR_TYPE_PALETTE};
+  spec.palette = {{0, 0, 0}, {10, 20, 30}, {255, 128, 0}};
+  spec.rows = {{0, 1, 2}};
+  ASSERT_GT(LoadAndDraw("pal.png", WritePng(spec), TRUE), 0);
+  EXPECT_EQ(headless::Pixel(0, 0), 0x404040u);  // black, no alpha: colour-keyed
+  EXPECT_EQ(headless::Pixel(1, 0), 0x0A141Eu);
+  EXPECT_EQ(headless::Pixel(2, 0), 0xFF8000u);
+}
+
+TEST_F(ImageLoadTest, PalettePngWithTransparencyCountsAsHavingAlpha) {
+  // Entry 0 is opaque black, entry 1 clear, entry 2 half.
+  PngSpec spec{3, 1, 4, PNG_COLOR_TYPE_PALETTE};
+  spec.palette = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}};
+  spec.paletteAlpha = {255, 0, 128};
+  spec.rows = {{0x01, 0x20}};  // 4-bit indices 0 1 2 (and a pad nibble)
+  ASSERT_GT(LoadAndDraw("trns.png", WritePng(spec), TRUE), 0);
+  EXPECT_EQ(headless::Pixel(0, 0), 0x000000u);  // opaque black is drawn, not keyed
+  EXPECT_EQ(headless::Pixel(1, 0), 0x404040u);
+  EXPECT_EQ(headless::Pixel(2, 0), 0xA02020u);  // (255*128 + 64*127) / 255 = 159.9, 64*127/255 = 31.9
+}
+
+TEST_F(ImageLoadTest, GreyAndSixteenBitPngsComeOutAsEightBitColour) {
+  struct Case {
+    const char* name;
+    PngSpec spec;
+    uint32_t pixel0, pixel1;  // as drawn opaque
+  };
+  std::vector<Case> cases = {
+      {"grey1", {2, 1, 1, PNG_COLOR_TYPE_GRAY, {}, {}, false, 0, {{0x40}}}, 0x000000, 0xFFFFFF},
+      {"grey4", {2, 1, 4, PNG_COLOR_TYPE_GRAY, {}, {}, false, 0, {{0x3C}}}, 0x333333, 0xCCCCCC},
+      {"grey8", {2, 1, 8, PNG_COLOR_TYPE_GRAY, {}, {}, false, 0, {{7, 250}}}, 0x070707, 0xFAFAFA},
+      {"grey16", {2, 1, 16, PNG_COLOR_TYPE_GRAY, {}, {}, false, 0, {{0x12, 0x34, 0xAB, 0xCD}}},
+       0x121212, 0xABABAB},
+      {"rgb16",
+       {2, 1, 16, PNG_COLOR_TYPE_RGB, {}, {}, false, 0, {{1, 0, 2, 0, 3, 0, 0xFF, 0xFF, 0x80, 0, 0, 0x10}}},
+       0x010203, 0xFF8000},
+      {"greyAlpha", {2, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {}, {}, false, 0, {{9, 0, 200, 255}}},
+       0x090909, 0xC8C8C8},
+      {"interlaced", {2, 1, 8, PNG_COLOR_TYPE_RGB, {}, {}, true, 0, {{1, 2, 3, 4, 5, 6}}},
+       0x010203, 0x040506},
+      {"gammaIgnored", {2, 1, 8, PNG_COLOR_TYPE_RGB, {}, {}, false, 1.0 / 1.2, {{100, 0, 0, 0, 0, 1}}},
+       0x640000, 0x000001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(LoadAndDraw(std::string(c.name) + ".png", WritePng(c.spec), FALSE), 0);
+    EXPECT_EQ(headless::Pixel(0, 0), c.pixel0);
+    EXPECT_EQ(headless::Pixel(1, 0), c.pixel1);
+  }
+}
+
+TEST_F(ImageLoadTest, GreyAlphaPngUsesItsAlpha) {
+  PngSpec spec{2, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {}, {}, false, 0, {{0, 255, 255, 0}}};
+  ASSERT_GT(LoadAndDraw("ga.png", WritePng(spec), TRUE), 0);
+  EXPECT_EQ(headless::Pixel(0, 0), 0x000000u);
+  EXPECT_EQ(headless::Pixel(1, 0), 0x404040u);
+}
+
+TEST_F(ImageLoadTest, LargerInterlacedPictureMatchesItsPlainTwin) {
+  PngSpec plain{37, 23, 8, PNG_COLOR_TYPE_RGB};
+  for (int y = 0; y < plain.height; ++y) {
+    std::vector<uint8_t> row;
+    for (int x = 0; x < plain.width; ++x) {
+      row.insert(row.end(), {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11),
+                             static_cast<uint8_t>(x ^ y)});
+    }
+    plain.rows.push_back(row);
+  }
+  PngSpec interlaced = plain;
+  interlaced.interlaced = true;
+  ASSERT_GT(LoadAndDraw("plain.png", WritePng(plain), FALSE), 0);
+  auto first = picture_test::Screen();
+  ASSERT_GT(LoadAndDraw("adam7.png", WritePng(interlaced), FALSE), 0);
+  EXPECT_EQ(picture_test::Screen(), first);
+  EXPECT_EQ(headless::Pixel(36, 22), (36u * 7 << 16) | (22u * 11 << 8) | (36u ^ 22u));
+}
+
+// ---------------------------------------------------------------------------------------------
+// JPEG
+
+TEST_F(ImageLoadTest, JpegsDecodeInColourAndGrey) {
+  ASSERT_GT(LoadAndDraw("c.jpg", testdata::EncodeJpeg(testdata::Image::Filled(16, 8, Argb(255, 200, 40, 90)), 100),
+                        FALSE),
+            0);
+  uint32_t p = headless::Pixel(5, 5);
+  EXPECT_NEAR(static_cast<int>(p >> 16), 200, 4);
+  EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 40, 4);
+  EXPECT_NEAR(static_cast<int>(p & 0xFF), 90, 4);
+  EXPECT_EQ(headless::Pixel(16, 5), 0x404040u);
+  int h = LoadAndDraw("g.jpg", WriteGreyJpeg(9, 7, 180), FALSE);
+  ASSERT_GT(h, 0);
+  int w = 0, hh = 0;
+  GetGraphSize(h, &w, &hh);
+  EXPECT_EQ(w, 9);
+  EXPECT_EQ(hh, 7);
+  EXPECT_EQ(headless::Pixel(3, 3), 0xB4B4B4u);
+  // A JPEG has no alpha: pure black is keyed.
+  ASSERT_GT(LoadAndDraw("k.jpg", WriteGreyJpeg(8, 8, 0), TRUE), 0);
+  EXPECT_EQ(headless::Pixel(3, 3), 0x404040u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files that are no picture
+
+TEST_F(ImageLoadTest, DamagedTruncatedEmptyAndOversizedFilesGiveMinusOne) {
+  const std::vector<uint8_t> png =
+      testdata::EncodePng(testdata::Image::Filled(64, 64, Argb(255, 1, 2, 3)), false);
+  const std::vector<uint8_t> jpeg =
+      testdata::EncodeJpeg(testdata::Image::Filled(64, 64, Argb(255, 100, 150, 200)));
+  auto cut = [](std::vector<uint8_t> bytes, size_t size) {
+    bytes.resize(size);
+    return bytes;
+  };
+  auto flip = [](std::vector<uint8_t> bytes, size_t at) {
+    bytes[at] ^= 0xFF;
+    return bytes;
+  };
+  // Where the compressed data of each file lies: corrupt a byte in its middle.
+  auto find = [](const std::vector<uint8_t>& bytes, const char* tag) {
+    for (size_t i = 0; i + 4 <= bytes.size(); ++i) {
+      if (std::memcmp(&bytes[i], tag, 4) == 0) return i;
+    }
+    return bytes.size();
+  };
+  const size_t idat = find(png, "IDAT");
+  ASSERT_LT(idat + 10, png.size());
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases = {
+      {"empty.png", {}},
+      {"signature.png", cut(png, 8)},
+      {"half.png", cut(png, png.size() / 2)},
+      {"noEnd.png", cut(png, png.size() - 12)},
+      {"badData.png", flip(png, idat + 8)},
+      {"badHeaderCrc.png", flip(png, 29)},
+      {"huge.png", HeaderOnlyPng(20000, 20000)},
+      {"tall.png", HeaderOnlyPng(1, 100000)},
+      {"zero.png", HeaderOnlyPng(0, 10)},
+      {"giant.png", HeaderOnlyPng(0x7FFFFFFF, 0x7FFFFFFF)},
+      {"empty.jpg", {}},
+      {"soi.jpg", cut(jpeg, 2)},
+      {"header.jpg", cut(jpeg, 200)},
+      {"half.jpg", cut(jpeg, jpeg.size() / 2)},
+      {"noEnd.jpg", cut(jpeg, jpeg.size() - 2)},
+      {"text.png", {'h', 'e', 'l', 'l', 'o'}},
+      {"random.jpg", {0xFF, 0xD8, 0xFF, 0x00, 0x13, 0x37, 0x42}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testdata::WriteFile(c.name, c.bytes);
+    EXPECT_EQ(LoadGraph(c.name, FALSE), -1);
+  }
+  // The intact files load, so the failures above are the damage's doing.
+  testdata::WriteFile("ok.png", png);
+  testdata::WriteFile("ok.jpg", jpeg);
+  EXPECT_GT(LoadGraph("ok.png", FALSE), 0);
+  EXPECT_GT(LoadGraph("ok.jpg", FALSE), 0);
+}
+
+TEST_F(ImageLoadTest, CorruptJpegDataIsRefusedAsWellAsTruncation) {
+  const std::vector<uint8_t> jpeg =
+      testdata::EncodeJpeg(testdata::Image::Filled(64, 64, Argb(255, 100, 150, 200)));
+  // The entropy-coded data starts after the SOS segment; garble a run of it with marker bytes.
+  size_t sos = 0;
+  for (size_t i = 0; i + 1 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) sos = i;
+  }
+  ASSERT_GT(sos, 0u);
+  std::vector<uint8_t> bad = jpeg;
+  size_t start = sos + 20;
+  ASSERT_LT(start + 8, bad.size() - 2);
+  for (size_t i = start; i < start + 8; ++i) bad[i] = i % 2 == 0 ? 0xFF : 0xD3;  // stray RST
+  testdata::WriteFile("bad.jpg", bad);
+  EXPECT_EQ(LoadGraph("bad.jpg", FALSE), -1);
+}
+
+}  // namespace

@@ -1,0 +1,647 @@
+// Sound handles, playback buffers, the mixer and the WAV/MP3 decoders, through the platform API
+// on the headless backend (each ScreenFlip advances the mixer by 1/60 s).
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "archive/file_access.h"
+#include "game_fixture.h"
+#include "recording_table.h"
+#include "platform/internal.h"
+#include "platform/platform.h"
+#include "testdata.h"
+
+namespace {
+
+constexpr int kFramesPerFlip = platform::kMixRate / 60;
+
+// ---------------------------------------------------------------------------------------------
+// Small WAV writer for formats the shared test data does not cover.
+
+void Put16(std::vector<uint8_t>& v, uint32_t x) {
+  v.push_back(static_cast<uint8_t>(x));
+  v.push_back(static_cast<uint8_t>(x >> 8));
+}
+void Put32(std::vector<uint8_t>& v, uint32_t x) {
+  Put16(v, x & 0xFFFF);
+  Put16(v, x >> 16);
+}
+void PutTag(std::vector<uint8_t>& v, const char* tag) {
+  for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(tag[i]));
+}
+
+struct WavFormat {
+  uint16_t tag = 1;  // 1 PCM, 3 float, 0xFFFE extensible
+  int channels = 1;
+  uint32_t rate = 44100;
+  int bits = 16;
+  int blockAlign = -1;  // -1: channels * bits / 8
+  uint16_t subFormat = 1;  // for extensible
+};
+
+std::vector<uint8_t> MakeWav(const WavFormat& f, const std::vector<uint8_t>& pcm,
+                             const std::vector<uint8_t>& extraChunkBeforeData = {}) {
+  const int blockAlign = f.blockAlign >= 0 ? f.blockAlign : f.channels * f.bits / 8;
+  std::vector<uint8_t> fmt;
+  Put16(fmt, f.tag);
+  Put16(fmt, static_cast<uint32_t>(f.channels));
+  Put32(fmt, f.rate);
+  Put32(fmt, f.rate * static_cast<uint32_t>(blockAlign));
+  Put16(fmt, static_cast<uint32_t>(blockAlign));
+  Put16(fmt, static_cast<uint32_t>(f.bits));
+  if (f.tag == 0xFFFE) {
+    Put16(fmt, 22);
+    Put16(fmt, static_cast<uint32_t>(f.bits));
+    Put32(fmt, f.channels == 2 ? 3u : 4u);
+    Put16(fmt, f.subFormat);
+    const uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                  0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    fmt.insert(fmt.end(), guidTail, guidTail + 14);
+  }
+  std::vector<uint8_t> body;
+  PutTag(body, "WAVE");
+  PutTag(body, "fmt ");
+  Put32(body, static_cast<uint32_t>(fmt.size()));
+  body.insert(body.end(), fmt.begin(), fmt.end());
+  body.insert(body.end(), extraChunkBeforeData.begin(), extraChunkBeforeData.end());
+  PutTag(body, "data");
+  Put32(body, static_cast<uint32_t>(pcm.size()));
+  body.insert(body.end(), pcm.begin(), pcm.end());
+  if (pcm.size() % 2 == 1) body.push_back(0);
+  std::vector<uint8_t> v;
+  PutTag(v, "RIFF");
+  Put32(v, static_cast<uint32_t>(body.size()));
+  v.insert(v.end(), body.begin(), body.end());
+  return v;
+}
+
+// A WAV whose fmt chunk holds only 8 bytes (format, channels and rate, but no sample size).
+std::vector<uint8_t> ShortFmtWav() {
+  std::vector<uint8_t> v;
+  PutTag(v, "RIFF");
+  Put32(v, 4 + 16 + 10);
+  PutTag(v, "WAVE");
+  PutTag(v, "fmt ");
+  Put32(v, 8);
+  Put16(v, 1);
+  Put16(v, 1);
+  Put32(v, 44100);
+  PutTag(v, "data");
+  Put32(v, 2);
+  Put16(v, 1000);
+  return v;
+}
+
+// The silent 44.1 kHz stream of the shared test data behind an ID3v2 tag and before an ID3v1 tag,
+// as music files often come.
+std::vector<uint8_t> TaggedMp3(double seconds) {
+  std::vector<uint8_t> v = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 20};  // ID3v2.4, 20 bytes of frames
+  v.insert(v.end(), 20, 0);
+  const auto stream = testdata::SilentMp3(seconds);
+  v.insert(v.end(), stream.begin(), stream.end());
+  std::vector<uint8_t> v1(128, ' ');
+  v1[0] = 'T';
+  v1[1] = 'A';
+  v1[2] = 'G';
+  v.insert(v.end(), v1.begin(), v1.end());
+  return v;
+}
+
+std::vector<uint8_t> WithZerosAfter(std::vector<uint8_t> v, size_t zeros) {
+  v.insert(v.end(), zeros, 0);
+  return v;
+}
+
+std::vector<uint8_t> Pcm16(const std::vector<int16_t>& samples) {
+  std::vector<uint8_t> v;
+  for (int16_t s : samples) Put16(v, static_cast<uint16_t>(s));
+  return v;
+}
+
+// A mono 16-bit WAV at the mixer's rate holding one value throughout.
+std::vector<uint8_t> LevelWav(int frames, int16_t level) {
+  return testdata::EncodeWav(std::vector<int16_t>(static_cast<size_t>(frames), level), 1,
+                             platform::kMixRate);
+}
+
+// A mono 16-bit WAV at the mixer's rate whose frame i has the value i.
+std::vector<uint8_t> RampWav(int frames) {
+  std::vector<int16_t> samples;
+  for (int i = 0; i < frames; ++i) samples.push_back(static_cast<int16_t>(i));
+  return testdata::EncodeWav(samples, 1, platform::kMixRate);
+}
+
+// MPEG-1 Layer III, 128 kbit/s, mono, silent frames at 32 kHz (576 bytes each).
+std::vector<uint8_t> SilentMp3At32k(int frames) {
+  std::vector<uint8_t> v;
+  for (int i = 0; i < frames; ++i) {
+    const uint8_t header[4] = {0xFF, 0xFB, 0x98, 0xC0};
+    v.insert(v.end(), header, header + 4);
+    v.insert(v.end(), 576 - 4, 0);
+  }
+  return v;
+}
+
+class SoundTest : public GameTest {
+ protected:
+  int Load(const std::string& name, const std::vector<uint8_t>& bytes, int buffers = 3) {
+    EXPECT_TRUE(testdata::WriteFile(name, bytes));
+    return LoadSoundMem(name.c_str(), buffers, -1);
+  }
+  static void Flip(int times) {
+    for (int i = 0; i < times; ++i) ScreenFlip();
+  }
+  // The next `frames` frames of the mix.
+  static std::vector<int16_t> Mix(int frames) {
+    std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 12345);
+    platform::MixSound(out.data(), frames);
+    return out;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Handles
+
+TEST_F(SoundTest, HandlesAreNeverZeroDistinctAndTaggedAsSounds) {
+  const auto tone = testdata::ToneWav(0.1);
+  std::vector<int> handles = {Load("a.wav", tone), Load("a.wav", tone),
+                              Load("b.mp3", testdata::SilentMp3(0.1))};
+  for (size_t i = 0; i < handles.size(); ++i) {
+    EXPECT_NE(handles[i], 0);
+    EXPECT_NE(handles[i], -1);
+    EXPECT_EQ(handles[i] & platform::kHandleTagMask, platform::kSoundTag) << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(handles[i], handles[j]);
+  }
+}
+
+TEST_F(SoundTest, BadHandlesDoNothingAndLeaveRealSoundsAlone) {
+  ASSERT_EQ(PlatformInit(), 0);
+  const int first = Load("first.wav", testdata::ToneWav(1.0));
+  ASSERT_NE(first, -1);
+  const int deleted = Load("gone.wav", testdata::ToneWav(0.1));
+  ASSERT_EQ(DeleteSoundMem(deleted, FALSE), 0);
+  ASSERT_EQ(PlaySoundMem(first, PLAYTYPE_LOOP, TRUE), 0);
+
+  struct Case {
+    const char* name;
+    int handle;
+  };
+  const Case cases[] = {
+      {"minus one", -1},
+      {"zero", 0},
+      {"deleted", deleted},
+      {"never issued", platform::kSoundTag | 0x4242},
+      {"picture tag on the first slot", platform::kGraphTag | (first & platform::kHandleSlotMask)},
+      {"bare slot number", first & platform::kHandleSlotMask},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PlaySoundMem(c.handle, PLAYTYPE_BACK, TRUE), -1);
+    EXPECT_EQ(StopSoundMem(c.handle), -1);
+    EXPECT_EQ(CheckSoundMem(c.handle), -1);
+    EXPECT_EQ(DeleteSoundMem(c.handle, FALSE), -1);
+    EXPECT_EQ(platform::SoundLengthFrames(c.handle), -1);
+    // The real sound keeps playing and keeps its data.
+    EXPECT_EQ(CheckSoundMem(first), 1);
+    EXPECT_EQ(platform::SoundLengthFrames(first), platform::kMixRate);
+  }
+}
+
+TEST_F(SoundTest, DeleteMakesTheHandleInvalidAndAFreshLoadGetsANewHandle) {
+  ASSERT_EQ(PlatformInit(), 0);
+  const int h = Load("tone.wav", testdata::ToneWav(1.0));
+  ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_LOOP, TRUE), 0);
+  EXPECT_EQ(DeleteSoundMem(h, FALSE), 0);
+  EXPECT_EQ(CheckSoundMem(h), -1);
+  EXPECT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), -1);
+  EXPECT_EQ(DeleteSoundMem(h, FALSE), -1);
+  // Nothing of it is mixed any more.
+  for (int16_t s : Mix(100)) ASSERT_EQ(s, 0);
+  const int again = Load("tone.wav", testdata::ToneWav(1.0));
+  EXPECT_NE(again, -1);
+  EXPECT_NE(again, h);
+  EXPECT_EQ(CheckSoundMem(h), -1);
+}
+
+TEST_F(SoundTest, PlatformEndFreesEverySound) {
+  ASSERT_EQ(PlatformInit(), 0);
+  const int h = Load("tone.wav", testdata::ToneWav(1.0));
+  ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_LOOP, TRUE), 0);
+  ASSERT_EQ(PlatformEnd(), 0);
+  EXPECT_EQ(CheckSoundMem(h), -1);
+  EXPECT_EQ(platform::SoundLengthFrames(h), -1);
+}
+
+TEST_F(SoundTest, CallsAreLoggedWithTheFileBehindTheHandle) {
+  const int h = Load("se.wav", testdata::ToneWav(0.1));
+  PlaySoundMem(h, PLAYTYPE_BACK, TRUE);
+  StopSoundMem(h);
+  DeleteSoundMem(h, FALSE);
+  StopSoundMem(h);
+  std::vector<platform::LoggedCall> calls;
+  for (const auto& call : headless::CallLog()) {
+    if (call.function.find("SoundMem") != std::string::npos) calls.push_back(call);
+  }
+  ASSERT_EQ(calls.size(), 5u);
+  EXPECT_EQ(calls[0].function, "LoadSoundMem");
+  EXPECT_EQ(calls[0].text, "se.wav");
+  EXPECT_EQ(calls[0].file, "se.wav");
+  EXPECT_EQ(calls[0].args, (std::vector<long long>{3, -1}));
+  EXPECT_EQ(calls[1].function, "PlaySoundMem");
+  EXPECT_EQ(calls[1].args, (std::vector<long long>{h, PLAYTYPE_BACK, TRUE}));
+  EXPECT_EQ(calls[1].file, "se.wav");
+  EXPECT_EQ(calls[2].function, "StopSoundMem");
+  EXPECT_EQ(calls[2].file, "se.wav");
+  EXPECT_EQ(calls[3].function, "DeleteSoundMem");
+  EXPECT_EQ(calls[3].file, "se.wav");
+  // After the delete the handle no longer names a file.
+  EXPECT_EQ(calls[4].function, "StopSoundMem");
+  EXPECT_EQ(calls[4].file, "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Play state
+
+TEST_F(SoundTest, PlayingStartsAtOnceAndAOneSecondSoundEndsAfterSixtyFlips) {
+  ASSERT_EQ(PlatformInit(), 0);
+  const int h = Load("one.wav", testdata::ToneWav(1.0));
+  EXPECT_EQ(CheckSoundMem(h), 0);
+  ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
+  EXPECT_EQ(CheckSoundMem(h), 1);  // no mixing has happened yet
+  Flip(59);
+  EXPECT_EQ(CheckSoundMem(h), 1);
+  Flip(1);
+  EXPECT_EQ(CheckSoundMem(h), 0);
+}
+
+TEST_F(SoundTest, NormalPlayTypeBehavesLikeBack) {
+  ASSERT_EQ(PlatformInit(), 0);
+  const int h = Load("one.wav", testdata::ToneWav(1.0));
+  ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_NORMAL, TRUE), 0);
+  EXPECT_EQ(CheckSoundMem(h), 1);
+  Flip(60);
+  EXPECT_EQ(CheckSoundMem(h), 0);
+  EXPECT_EQ(PlaySoundMem(h, 7, TRUE), -1);  // not a play type
+  EXPECT_EQ(CheckSoundMem(h), 0);
+}
+
+TEST_F(SoundTest, ALoopingSoundPlaysOnAcrossItsLoopPoints) {
+  ASSERT_EQ(PlatformInit(), 0);
+  const int h = Load("loop.wav", testdata::ToneWav(1.0));
+  ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_LOOP, TRUE), 0);
+  for (int flip = 1; flip <= 600; ++flip) {
+    ScreenFlip();
+    ASSERT_EQ(CheckSoundMem(h), 1) << "flip " << flip;
+  }
+  EXPECT_EQ(StopSoundMem(h), 0);
+  EXPECT_EQ(CheckSoundMem(h), 0);
+}
+
+TEST_F(SoundTest, ALoopWrapsToItsStartInTheOutput) {
+  const int h = Load("ramp.wav", RampWav(100));
+  ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_LOOP, TRUE), 0);
+  const auto out = Mix(250);
+  for (int i = 0; i < 250; ++i) {
+    ASSERT_EQ(out[2 * i], i % 100) << i;
+    ASSERT_EQ(out[2 * i + 1], i % 100) << i;
+  }
+}
+
+TEST_F(SoundTest, FourPlaysLeaveThreeVoicesAndRestartTheOldest) {
+  // Voices at once: a level sound shows how many are summed.
+  const int level = Load("level.wav", LevelWav(1000, 1000));
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(PlaySoundMem(level, PLAYTYPE_BACK, TRUE), 0);
+  EXPECT_EQ(Mix(1)[0], 3000);
+  ASSERT_EQ(StopSoundMem(level), 0);
+
+  // Which voice restarts: with a ramp, the mix is the sum of the voices' positions.
+  const int ramp = Load("ramp.wav", RampWav(1000));
+  ASSERT_EQ(PlaySoundMem(ramp, PLAYTYPE_BACK, TRUE), 0);  // voice A at 0
+  platform::MixSound(nullptr, 10);
+  ASSERT_EQ(PlaySoundMem(ramp, PLAYTYPE_BACK, TRUE), 0);  // B
+  platform::MixSound(nullptr, 10);
+  ASSERT_EQ(PlaySoundMem(ramp, PLAYTYPE_BACK, TRUE), 0);  // C
+  platform::MixSound(nullptr, 10);
+  // A is at 30, B at 20, C at 10; the fourth play restarts A.
+  ASSERT_EQ(PlaySoundMem(ramp, PLAYTYPE_BACK, TRUE), 0);
+  EXPECT_EQ(Mix(1)[0], 0 + 20 + 10);
+  // The next one restarts B (now at 21): C 11 + A 1 + 0.
+  ASSERT_EQ(PlaySoundMem(ramp, PLAYTYPE_BACK, TRUE), 0);
+  EXPECT_EQ(Mix(1)[0], 11 + 1 + 0);
+}
+
+TEST_F(SoundTest, TheBufferCountIsClampedToOneToThree) {
+  struct Case {
+    int bufferNum;
+    int voices;
+  };
+  const Case cases[] = {{-5, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {100, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bufferNum);
+    const int h = Load("level.wav", LevelWav(1000, 100), c.bufferNum);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
+    EXPECT_EQ(Mix(1)[0], 100 * c.voices);
+    ASSERT_EQ(DeleteSoundMem(h, FALSE), 0);
+  }
+}
+
+TEST_F(SoundTest, StopSoundMemStopsEveryVoiceOfTheHandleOnly) {
+  ASSERT_EQ(PlatformInit(), 0);
+  const int a = Load("a.wav", LevelWav(44100, 1000));
+  const int b = Load("b.wav", LevelWav(44100, 7));
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(PlaySoundMem(a, PLAYTYPE_LOOP, TRUE), 0);
+  ASSERT_EQ(PlaySoundMem(b, PLAYTYPE_BACK, TRUE), 0);
+  Flip(5);
+  EXPECT_EQ(StopSoundMem(a), 0);
+  EXPECT_EQ(CheckSoundMem(a), 0);
+  EXPECT_EQ(CheckSoundMem(b), 1);
+  EXPECT_EQ(Mix(1)[0], 7);
+  // Stopping a handle that is not playing is fine, and it plays again from the top.
+  EXPECT_EQ(StopSoundMem(a), 0);
+  ASSERT_EQ(PlaySoundMem(a, PLAYTYPE_BACK, TRUE), 0);
+  EXPECT_EQ(CheckSoundMem(a), 1);
+}
+
+TEST_F(SoundTest, MixSoundWithoutOutputAdvancesExactly) {
+  const int h = Load("short.wav", LevelWav(1000, 5));
+  ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
+  platform::MixSound(nullptr, 999);
+  EXPECT_EQ(CheckSoundMem(h), 1);
+  platform::MixSound(nullptr, 1);
+  EXPECT_EQ(CheckSoundMem(h), 0);
+  platform::MixSound(nullptr, 0);   // nothing to do
+  platform::MixSound(nullptr, -3);  // nor here
+  EXPECT_EQ(CheckSoundMem(h), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mixer output
+
+TEST_F(SoundTest, TheMixOfAToneIsTheToneOnBothSidesThenSilence) {
+  const auto wav = testdata::ToneWav(0.01);  // 441 frames of a 440 Hz sine, mono
+  const int h = Load("tone.wav", wav);
+  ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
+  const auto out = Mix(500);
+  int nonZero = 0;
+  for (int i = 0; i < 441; ++i) {
+    int16_t expected = 0;
+    std::memcpy(&expected, wav.data() + 44 + 2 * i, 2);
+    ASSERT_EQ(out[2 * i], expected) << i;
+    ASSERT_EQ(out[2 * i + 1], expected) << i;
+    nonZero += expected != 0;
+  }
+  EXPECT_GT(nonZero, 400);
+  for (int i = 441; i < 500; ++i) ASSERT_EQ(out[2 * i], 0) << i;
+  EXPECT_EQ(CheckSoundMem(h), 0);
+}
+
+TEST_F(SoundTest, NothingPlayingMixesSilence) {
+  Load("tone.wav", testdata::ToneWav(0.1));
+  for (int16_t s : Mix(64)) ASSERT_EQ(s, 0);
+}
+
+TEST_F(SoundTest, VoicesSumAndClipAtFullVolume) {
+  struct Case {
+    const char* name;
+    int16_t levelA;
+    int playsA;
+    int16_t levelB;
+    int playsB;
+    int16_t expected;
+  };
+  const Case cases[] = {
+      {"two sounds sum", 1000, 1, 234, 1, 1234},
+      {"two voices of one sound sum", 1000, 2, 0, 0, 2000},
+      {"opposite signs cancel", 5000, 1, -5000, 1, 0},
+      {"loud voices clip high", 20000, 3, 0, 0, 32767},
+      {"loud voices clip low", -20000, 2, -30000, 1, -32768},
+      {"at the edge no clip", 32000, 1, 767, 1, 32767},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int a = Load("a.wav", LevelWav(100, c.levelA));
+    const int b = Load("b.wav", LevelWav(100, c.levelB));
+    for (int i = 0; i < c.playsA; ++i) ASSERT_EQ(PlaySoundMem(a, PLAYTYPE_BACK, TRUE), 0);
+    for (int i = 0; i < c.playsB; ++i) ASSERT_EQ(PlaySoundMem(b, PLAYTYPE_BACK, TRUE), 0);
+    const auto out = Mix(10);
+    for (int16_t s : out) ASSERT_EQ(s, c.expected);
+    DeleteSoundMem(a, FALSE);
+    DeleteSoundMem(b, FALSE);
+  }
+}
+
+TEST_F(SoundTest, TheAudioThreadCanMixWhileTheGameThreadPlaysStopsAndDeletes) {
+  const int loop = Load("loop.wav", testdata::ToneWav(0.2));
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    std::vector<int16_t> out(512 * 2);
+    while (!done.load()) platform::MixSound(out.data(), 512);
+  });
+  for (int round = 0; round < 200; ++round) {
+    const int h = Load("se.wav", testdata::ToneWav(0.01));
+    PlaySoundMem(h, PLAYTYPE_BACK, TRUE);
+    PlaySoundMem(loop, PLAYTYPE_LOOP, TRUE);
+    EXPECT_EQ(CheckSoundMem(loop), 1);
+    StopSoundMem(loop);
+    EXPECT_EQ(CheckSoundMem(loop), 0);
+    EXPECT_EQ(DeleteSoundMem(h, FALSE), 0);
+  }
+  done = true;
+  audio.join();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Decoding
+
+TEST_F(SoundTest, DecodedLengthsAreInMixerFrames) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int frames;
+  };
+  const std::vector<uint8_t> pcm8(11025, 0x80);
+  std::vector<uint8_t> pcm24(48000 * 3, 0);
+  std::vector<uint8_t> pcmFloat(96000 * 4, 0);
+  std::vector<uint8_t> pcm32Stereo(8000 * 8, 0);
+  const Case cases[] = {
+      {"1 s mono 44.1 kHz", testdata::ToneWav(1.0), 44100},
+      {"0.5 s stereo 22.05 kHz", testdata::ToneWav(0.5, 22050, 2), 22050},
+      {"8-bit mono 11.025 kHz, 1 s", MakeWav({1, 1, 11025, 8}, pcm8), 44100},
+      {"24-bit mono 48 kHz, 1 s", MakeWav({1, 1, 48000, 24}, pcm24), 44100},
+      {"float mono 96 kHz, 1 s", MakeWav({3, 1, 96000, 32}, pcmFloat), 44100},
+      {"32-bit stereo 8 kHz, 1 s", MakeWav({1, 2, 8000, 32}, pcm32Stereo), 44100},
+      {"extensible 16-bit", MakeWav({0xFFFE, 1, 44100, 16, -1, 1}, Pcm16({1, 2, 3})), 3},
+      {"extensible float", MakeWav({0xFFFE, 1, 44100, 32, -1, 3}, std::vector<uint8_t>(8, 0)), 2},
+      {"odd data size, padded", MakeWav({1, 1, 44100, 8}, {1, 2, 3}), 3},
+      // A LIST chunk before the data is skipped.
+      {"extra chunk", MakeWav({}, Pcm16({1, 2}), {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0}),
+       2},
+      // 39 silent frames of 1152 samples.
+      {"MP3 44.1 kHz", testdata::SilentMp3(1.0), 39 * 1152},
+      {"MP3 with ID3 tags", TaggedMp3(1.0), 39 * 1152},
+      {"MP3 with padding after the last frame", WithZerosAfter(testdata::SilentMp3(1.0), 300),
+       39 * 1152},
+      // 10 frames of 1152 samples at 32 kHz, resampled to 44.1 kHz.
+      {"MP3 32 kHz", SilentMp3At32k(10), 10 * 1152 * 44100 / 32000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int h = Load("sound.bin", c.bytes);
+    ASSERT_NE(h, -1);
+    EXPECT_EQ(platform::SoundLengthFrames(h), c.frames);
+  }
+}
+
+TEST_F(SoundTest, WavSampleFormatsConvertToSixteenBitStereo) {
+  struct Case {
+    const char* name;
+    WavFormat format;
+    std::vector<uint8_t> pcm;  // one frame
+    int16_t left;
+    int16_t right;
+  };
+  auto f32 = [](float a) {
+    std::vector<uint8_t> v(4);
+    std::memcpy(v.data(), &a, 4);
+    return v;
+  };
+  const Case cases[] = {
+      {"8-bit top", {1, 1, 44100, 8}, {0xFF}, 32512, 32512},
+      {"8-bit middle", {1, 1, 44100, 8}, {0x80}, 0, 0},
+      {"8-bit bottom", {1, 1, 44100, 8}, {0x00}, -32768, -32768},
+      {"16-bit stereo", {1, 2, 44100, 16}, Pcm16({1234, -4321}), 1234, -4321},
+      {"24-bit", {1, 1, 44100, 24}, {0x00, 0x34, 0x12}, 0x1234, 0x1234},
+      {"24-bit negative", {1, 1, 44100, 24}, {0x00, 0x00, 0x80}, -32768, -32768},
+      {"32-bit", {1, 1, 44100, 32}, {0, 0, 0x34, 0x12}, 0x1234, 0x1234},
+      {"float half", {3, 1, 44100, 32}, f32(0.5f), 16384, 16384},
+      {"float over full scale clips", {3, 1, 44100, 32}, f32(4.0f), 32767, 32767},
+      {"float NaN is silence", {3, 1, 44100, 32}, f32(std::nanf("")), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int h = Load("one.wav", MakeWav(c.format, c.pcm));
+    ASSERT_NE(h, -1);
+    ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
+    const auto out = Mix(1);
+    EXPECT_EQ(out[0], c.left);
+    EXPECT_EQ(out[1], c.right);
+    DeleteSoundMem(h, FALSE);
+  }
+}
+
+TEST_F(SoundTest, ResamplingInterpolatesLinearly) {
+  // 22.05 kHz: every source frame becomes two, the second halfway to the next frame.
+  const int h = Load("half.wav", testdata::EncodeWav({0, 1000, 2000, 3000}, 1, 22050));
+  ASSERT_EQ(platform::SoundLengthFrames(h), 8);
+  ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
+  const auto out = Mix(8);
+  const int16_t expected[] = {0, 500, 1000, 1500, 2000, 2500, 3000, 3000};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(out[2 * i], expected[i]) << i;
+}
+
+TEST_F(SoundTest, DamagedTruncatedEmptyAndUnknownFilesFailToLoad) {
+  const auto good = testdata::ToneWav(0.1);
+  auto patched = [&](size_t offset, std::vector<uint8_t> bytes) {
+    auto v = good;
+    std::copy(bytes.begin(), bytes.end(), v.begin() + static_cast<long>(offset));
+    return v;
+  };
+  auto cut = [](std::vector<uint8_t> v, size_t size) {
+    v.resize(size);
+    return v;
+  };
+  const auto mp3 = testdata::SilentMp3(0.2);
+  std::vector<uint8_t> text(200);
+  for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<uint8_t>("not a sound "[i % 12]);
+  std::vector<uint8_t> noise(4000);
+  uint32_t seed = 12345;
+  for (auto& b : noise) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<uint8_t>((seed >> 16) & 0x7F);  // no 0xFF bytes, so no frame sync
+  }
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"empty file", {}},
+      {"RIFF header only", cut(good, 12)},
+      {"cut inside the fmt chunk", cut(good, 30)},
+      {"cut before the data chunk", cut(good, 36)},
+      {"cut inside the data", cut(good, good.size() - 100)},
+      {"data size past the end", patched(40, {0xFF, 0xFF, 0xFF, 0x7F})},
+      {"fmt size past the end", patched(16, {0xFF, 0xFF, 0xFF, 0xFF})},
+      {"fmt chunk too small", ShortFmtWav()},
+      {"no fmt chunk", patched(12, {'j', 'u', 'n', 'k'})},
+      {"no data chunk", patched(36, {'j', 'u', 'n', 'k'})},
+      {"not WAVE", patched(8, {'A', 'V', 'I', ' '})},
+      {"zero channels", MakeWav({1, 0, 44100, 16, 2}, Pcm16({1, 2}))},
+      {"three channels", MakeWav({1, 3, 44100, 16}, Pcm16({1, 2, 3}))},
+      {"rate zero", MakeWav({1, 1, 0, 16}, Pcm16({1, 2}))},
+      {"12-bit samples", MakeWav({1, 1, 44100, 12, 2}, Pcm16({1, 2}))},
+      {"64-bit float", MakeWav({3, 1, 44100, 64}, std::vector<uint8_t>(16, 0))},
+      {"block align disagrees", MakeWav({1, 1, 44100, 16, 4}, Pcm16({1, 2}))},
+      {"compressed format", MakeWav({0x55, 1, 44100, 16}, Pcm16({1, 2}))},
+      {"extensible of unknown kind", MakeWav({0xFFFE, 1, 44100, 16, -1, 0x55}, Pcm16({1}))},
+      {"no whole frame of data", MakeWav({1, 2, 44100, 16}, Pcm16({1}))},
+      {"empty data", MakeWav({}, {})},
+      {"longer than twenty minutes once converted",
+       MakeWav({1, 1, 8, 8}, std::vector<uint8_t>(10000, 0x80))},
+      {"MP3 frame header only", cut(mp3, 4)},
+      {"MP3 cut inside the first frame", cut(mp3, 200)},
+      {"MP3 cut inside a later frame", cut(mp3, mp3.size() - 100)},
+      {"text", text},
+      {"noise", noise},
+      {"zeros", std::vector<uint8_t>(3000, 0)},
+      {"a PNG picture",
+       testdata::EncodePng(testdata::Image::Filled(8, 8, 0xFF00FF00u), false)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Load("bad.snd", c.bytes), -1);
+  }
+  EXPECT_EQ(LoadSoundMem("missing.wav", 3, -1), -1);
+  EXPECT_EQ(LoadSoundMem(nullptr, 3, -1), -1);
+  // The decoders are left in a good state: a valid file still loads.
+  EXPECT_NE(Load("good.wav", good), -1);
+  EXPECT_NE(Load("good.mp3", mp3), -1);
+}
+
+// Every byte-length cut of a small WAV and a small MP3 fails cleanly (and never crashes).
+TEST_F(SoundTest, EveryTruncationOfASmallFileFails) {
+  const auto wav = MakeWav({1, 2, 22050, 16}, Pcm16({1, 2, 3, 4, 5, 6, 7, 8}));
+  for (size_t size = 1; size < wav.size(); ++size) {
+    std::vector<uint8_t> cut(wav.begin(), wav.begin() + static_cast<long>(size));
+    ASSERT_EQ(Load("cut.wav", cut), -1) << size;
+  }
+  const auto mp3 = testdata::SilentMp3(0.05);  // two frames
+  for (size_t size = 1; size < mp3.size(); size += 7) {
+    if (size % 417 == 0) continue;  // a cut between frames leaves a shorter, whole stream
+    std::vector<uint8_t> cut(mp3.begin(), mp3.begin() + static_cast<long>(size));
+    ASSERT_EQ(Load("cut.mp3", cut), -1) << size;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading through the file-access table
+
+TEST_F(SoundTest, LoadsReadTheWholeFileOnceThroughTheTableAndNeverReadAnEmptyFile) {
+  RecordingFileTable recorder;
+  const auto wav = testdata::ToneWav(0.1);
+  EXPECT_NE(Load("tone.wav", wav), -1);
+  EXPECT_EQ(recorder.opens().size(), 1u);
+  EXPECT_EQ(recorder.closes(), 1);
+  ASSERT_EQ(recorder.reads().size(), 1u);
+  EXPECT_EQ(recorder.reads()[0], std::make_pair(wav.size(), size_t{1}));
+
+  recorder.Clear();
+  EXPECT_EQ(Load("empty.wav", {}), -1);
+  EXPECT_EQ(recorder.opens().size(), 1u);
+  EXPECT_EQ(recorder.closes(), 1);
+  EXPECT_TRUE(recorder.reads().empty());
+}
+
+}  // namespace
