@@ -242,7 +242,7 @@ TEST_F(MenuTest, EachEmitterDriftsAndDropsOneSnowParticle) {
   Menu.TitleEmitters[1] = {200, 0};
   Menu.TitleEmitters[2] = {300, 950};
   Players.PlayerSlots[0].cameraX = 123.5f;
-  Effects.Particles[0].active = 1;  // the first free record is taken
+  Effects.Particles[0] = Particle{1, 0, 0, 0, 0, 0, 250, 0, 0, 0.0f};  // live: the next is taken
   ResetTitleMenu();
   Hold({});
   headless::ScriptRand({
@@ -285,6 +285,30 @@ TEST_F(MenuTest, EachEmitterDriftsAndDropsOneSnowParticle) {
   EXPECT_EQ(Menu.TitleEmitters[2].y, -1500);
   EXPECT_EQ(Menu.TitleEmitters[0].y, -490);
   EXPECT_EQ(Effects.Particles[4].active, 0);
+}
+
+TEST_F(MenuTest, SnowFallsAndIsDrawnOnTheNextFrames) {
+  ResetTitleMenu();
+  Menu.TitleEmitters[0] = {100, 0};
+  Menu.TitleEmitters[1] = {200, 0};
+  Menu.TitleEmitters[2] = {300, 0};
+  Hold({});
+  ASSERT_EQ(Frame(), MenuResultNone);
+  const Particle first = Effects.Particles[0];
+  ASSERT_EQ(first.active, 1);
+  headless::ClearCallLog();
+  ASSERT_EQ(Frame(), MenuResultNone);
+  // Moved once by its speed, then drawn from the snow cell of effect.png.
+  EXPECT_EQ(Effects.Particles[0].x, first.x + first.vx);
+  EXPECT_EQ(Effects.Particles[0].y, first.y + first.vy);
+  EXPECT_EQ(Effects.Particles[0].alpha, 249);
+  auto drawn = Calls("DrawRectGraph");
+  ASSERT_EQ(drawn.size(), 3u);  // the three of the first frame; this frame's come after the draw
+  EXPECT_EQ(drawn[0].args[0], (first.x + first.vx) / 100);
+  EXPECT_EQ(drawn[0].args[2], 260);
+  EXPECT_EQ(drawn[0].args[3], 260);
+  EXPECT_EQ(drawn[0].args[6], PictureHandle(PicEffect));
+  EXPECT_EQ(Effects.Particles[5].active, 1);
 }
 
 TEST_F(MenuTest, AFullParticlePoolDropsNoSnow) {
