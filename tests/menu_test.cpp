@@ -906,6 +906,106 @@ TEST_F(MenuTest, DarkModePagesShowTheTotalDamageAndTheDifficulty) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Every mode from the title, through the scene machine and the wipe
+
+// One input of a scripted session: a key, or the same control on joypad 1 (X is button 2, the
+// arrows its directions). kWait stands for fifty idle frames (the character select fading in).
+constexpr platform::Key kWait = platform::Key(0);
+
+struct StartCase {
+  const char* name;
+  bool joypad;
+  std::vector<platform::Key> presses;
+  int scene;
+  int stageId;
+  int players;
+  int character;
+  int difficulty;
+};
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class StartFromTitleTest : public MenuTest, public ::testing::WithParamInterface<StartCase> {
+ protected:
+  // One pass of the frame loop.
+  void LoopFrame() {
+    ASSERT_EQ(ProcessMessage(), 0);
+    ClearDrawScreen();
+    RunScene();
+    UpdateScreenWipe();
+    ScreenFlip();
+  }
+  void Press(platform::Key key) {
+    headless::ReleaseAllKeys();
+    headless::SetPads({});
+    if (key == kWait) return;
+    if (!GetParam().joypad) {
+      headless::SetKeyDown(key, true);
+      return;
+    }
+    platform::PadDevice pad;
+    if (key == KEY_X) pad.buttons = 0x2;
+    if (key == KEY_DOWN) pad.directions = PAD_INPUT_DOWN;
+    if (key == KEY_UP) pad.directions = PAD_INPUT_UP;
+    if (key == KEY_LEFT) pad.directions = PAD_INPUT_LEFT;
+    if (key == KEY_RIGHT) pad.directions = PAD_INPUT_RIGHT;
+    headless::SetPads({pad, platform::PadDevice{}});
+  }
+};
+
+TEST_P(StartFromTitleTest, EveryModeStartsFromTheTitle) {
+  const StartCase& c = GetParam();
+  SaveData.gameCleared = 1;
+  Scenes.CurrentScene = SceneTitle;
+  Press(KEY_X);
+  LoopFrame();
+  ASSERT_EQ(Scenes.CurrentScene, SceneMenu);
+  Press(kWait);
+  for (int i = 0; i < 12; ++i) LoopFrame();
+  for (platform::Key key : c.presses) {
+    if (key == kWait) {
+      Press(kWait);
+      for (int i = 0; i < 50; ++i) LoopFrame();
+      continue;
+    }
+    Press(key);
+    LoopFrame();
+    if (Scenes.CurrentScene != SceneMenu) break;
+    Press(kWait);
+    LoopFrame();
+  }
+  // A mode waits for the wipe to cover the screen; the option screen comes at once.
+  for (int i = 0; i < 40 && Scenes.CurrentScene == SceneMenu; ++i) LoopFrame();
+  EXPECT_EQ(Scenes.CurrentScene, c.scene);
+  if (c.scene == SceneOption) {
+    EXPECT_EQ(Scenes.ScreenWipe.closing, 0);
+    EXPECT_EQ(Scenes.ScreenWipe.covered, 0);
+    return;
+  }
+  EXPECT_EQ(Stage.StageId, c.stageId);
+  EXPECT_EQ(Menu.PlayerCount, c.players);
+  EXPECT_EQ(Menu.P1Character, c.character);
+  EXPECT_EQ(Menu.DarkDifficulty, c.difficulty);
+  EXPECT_EQ(Scenes.ScreenWipe.covered, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, StartFromTitleTest,
+    ::testing::Values(
+        StartCase{"Arcade1PApil", false, {KEY_X, KEY_X, kWait, KEY_X}, SceneArcade, 0, 1,
+                  CharacterApil, 0},
+        StartCase{"Arcade2PYomeOnAJoypad", true,
+                  {KEY_X, KEY_DOWN, KEY_X, kWait, KEY_LEFT, KEY_X}, SceneArcade, 0, 2,
+                  CharacterYome, 0},
+        StartCase{"Survival1PYome", false, {KEY_DOWN, KEY_X, KEY_X, kWait, KEY_LEFT, KEY_X},
+                  SceneSurvival, 99, 1, CharacterYome, 0},
+        StartCase{"Dark2PApilNormalStage5OnAJoypad", true,
+                  {KEY_DOWN, KEY_DOWN, KEY_X, KEY_DOWN, KEY_X, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT,
+                   KEY_RIGHT, KEY_DOWN, KEY_X, kWait, KEY_X},
+                  SceneDarkMode, 104, 2, CharacterApil, DifficultyNormal},
+        StartCase{"Option", false, {KEY_UP, KEY_UP, KEY_X}, SceneOption, 0, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
 // SHUTDOWN through the real frame loop
 
 TEST_F(MenuTest, ShutdownFlagEndsTheLoopAtItsNextPassWithTheSaveWritten) {
