@@ -27,7 +27,14 @@ using platform::KEY_Z;
 // The bindings in the order of the record and of KeyLabels.
 enum BindingIndex { kAttack, kJump, kEvade, kSpecial, kUp, kDown, kLeft, kRight, kStart, kSelect };
 
-int32_t& Binding(int index) { return (&SaveData.keyBindings.attack)[index]; }
+int32_t& Binding(int index) {
+  static constexpr int32_t KeyBindingSet::*kMembers[10] = {
+      &KeyBindingSet::attack, &KeyBindingSet::jump,  &KeyBindingSet::evade, &KeyBindingSet::special,
+      &KeyBindingSet::up,     &KeyBindingSet::down,  &KeyBindingSet::left,  &KeyBindingSet::right,
+      &KeyBindingSet::start,  &KeyBindingSet::select,
+  };
+  return SaveData.keyBindings.*kMembers[index];
+}
 
 // The ten default labels, in record order. The arrows are code page 932 characters.
 const char* const kDefaultLabels[10] = {
