@@ -93,8 +93,10 @@ int ArchiveStreamOpen(ArchiveStream* stream, ArchiveState* archive, const char* 
   if (archive->memoryImage == 0) {
     file = PlainFileOpen(archive->path, 0, 1, 0);
     if (file == nullptr) return -1;
-    // The path may name another file by now; only the file whose tables were read will do.
-    if (!PlainFileSameFile(file, archive->file)) {
+    // The path may name another file by now, or the file may have changed size: only the file
+    // whose tables were read, as it was, will do.
+    if (!PlainFileSameFile(file, archive->file) ||
+        PlainFileSize(file) != static_cast<long long>(archive->dataLimit)) {
       PlainFileClose(file);
       return -1;
     }
