@@ -42,7 +42,8 @@ bool CollectDataRanges(const ArchiveState& archive, std::vector<DataRange>* rang
         if (seenDirs.insert(entry.dataOffset).second) pending.push_back(entry.dataOffset);
         continue;
       }
-      if (entry.unpackedSize == 0) continue;
+      // An empty file stored as it is has nothing to unscramble; an empty compressed file still
+      // has its block header.
       uint64_t start, length;
       if (!ArchiveDataRange(archive, entry, &start, &length)) return false;
       if (length != 0) ranges->push_back({start, length, entry.unpackedSize});
