@@ -53,6 +53,8 @@ void PlatformLog(const char* text) {
 int FileTimeToLocalDate(uint64_t fileTime, FileDate* out) {
   if (out == nullptr) return -1;
   *out = FileDate{};
+  // As on Windows, a FILETIME with its top bit set is no moment.
+  if (fileTime >= (1ull << 63)) return -1;
   // 100 ns steps since 1601 to seconds since 1970.
   int64_t seconds = static_cast<int64_t>(fileTime / 10000000ull) - 11644473600ll;
   time_t t = static_cast<time_t>(seconds);

@@ -30,7 +30,7 @@ struct FileFindInfo {
 };
 
 // Converts a Windows FILETIME (100 ns steps since 1601-01-01 UTC) to local time. 0, or -1 (with
-// an all-zero date) when the moment cannot be represented.
+// an all-zero date) when the moment cannot be represented (the top bit set, as on Windows).
 int FileTimeToLocalDate(uint64_t fileTime, FileDate* out);
 
 // ---------------------------------------------------------------------------------------------
