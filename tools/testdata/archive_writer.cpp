@@ -222,7 +222,8 @@ std::vector<uint8_t> CompressBlock(const std::vector<uint8_t>& data, int escapeB
         size_t from = static_cast<size_t>(candidate);
         size_t distance = i - from;
         if (distance >= previous.size() || distance > (size_t{1} << 24)) break;
-        if (bestLength < kMaxLength && data[from + bestLength] == data[i + bestLength]) {
+        if (i + bestLength >= n || bestLength >= kMaxLength) break;  // nothing longer exists
+        if (data[from + bestLength] == data[i + bestLength]) {
           size_t length = matchLength(i, from);
           // Longer wins; the reuse form stays when it is as long, as it costs fewer bytes.
           if (length > bestLength) {
