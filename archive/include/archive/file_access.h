@@ -77,7 +77,8 @@ int ArchiveFileFindClose(int search);
 // or ".." component except the last, at most 255 bytes. 0, or -1 when the current directory is
 // unknown or the result would be longer.
 int ArchiveFullPath(char* out, const char* path);
-// 0 when an archive serves the path (holding one reference on it), -1 when none does.
+// 0 when an archive serves the path (holding one reference on it), -1 when none does. The archive
+// path and the path inside the archive go to buffers of 256 bytes when they are asked for.
 int ArchiveLocateForPath(const char* path, int* archiveIndex, char* archivePath, char* pathInArchive);
 
 // Listing inside an archive.
