@@ -17,9 +17,15 @@ uint32_t Load32(const uint8_t* p) {
 }
 
 // Copies `length` bytes that each equal the byte `distance` before them. Where the distance is
-// shorter than the length, the repeating stretch is doubled at every step.
-inline void CopyMatch(uint8_t* out, size_t distance, size_t length) {
+// shorter than the length, the repeating stretch is doubled at every step. `room` is how many
+// bytes the output buffer holds from `out` on: with 8 to spare, a short copy moves 8 bytes at a
+// time and may write past its end (bytes the next tokens overwrite).
+inline void CopyMatch(uint8_t* out, size_t distance, size_t length, size_t room) {
   const uint8_t* from = out - distance;
+  if (distance >= 8 && length <= 64 && room >= length + 8) {
+    for (size_t i = 0; i < length; i += 8) std::memcpy(out + i, from + i, 8);
+    return;
+  }
   if (distance >= length) {
     std::memcpy(out, from, length);
     return;
@@ -99,7 +105,7 @@ int64_t ArchiveDecompress(const uint8_t* block, size_t storedBytes, uint8_t* out
     lastDistance = distance;
     if (distance > static_cast<uint64_t>(out - output)) return -1;
     if (length > static_cast<size_t>(outEnd - out)) return -1;
-    CopyMatch(out, static_cast<size_t>(distance), length);
+    CopyMatch(out, static_cast<size_t>(distance), length, static_cast<size_t>(outEnd - out));
     out += length;
   }
   if (static_cast<uint64_t>(out - output) != unpacked) return -1;
