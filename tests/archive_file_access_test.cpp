@@ -265,6 +265,49 @@ TEST_F(FileAccessTest, TheShortestLeadingFolderWins) {
   EXPECT_EQ(Read("data/other.png"), "<fails>");
 }
 
+TEST_F(FileAccessTest, EachLeadingFolderIsACandidateShortestFirst) {
+  // The current directory is u/game; archives at three depths of the path.
+  std::filesystem::create_directories(dir / "u/game");
+  ASSERT_EQ(chdir((dir / "u/game").c_str()), 0);
+  auto reset = [] {
+    ArchiveResetForTests();
+    SetArchiveExtension("dat");
+  };
+  WriteArchive("u/game/data/image.dat", {File("Title.png", Bytes("image.dat"))});
+  EXPECT_EQ(Read("data/image/Title.png"), "image.dat");
+  reset();
+  WriteArchive("u/game/data.dat", {File("image/Title.png", Bytes("data.dat"))});
+  EXPECT_EQ(Read("data/image/Title.png"), "data.dat");
+  reset();
+  WriteArchive("u/game.dat", {File("data/image/Title.png", Bytes("game.dat"))});
+  EXPECT_EQ(Read("data/image/Title.png"), "game.dat");
+  reset();
+  WriteArchive("u.dat", {File("game/data/image/Title.png", Bytes("u.dat"))});
+  EXPECT_EQ(Read("data/image/Title.png"), "u.dat");
+  char archivePath[256];
+  char inside[256];
+  int index = -1;
+  ASSERT_EQ(ArchiveLocateForPath("data/image/Title.png", &index, archivePath, inside), 0);
+  EXPECT_EQ(std::string(archivePath), dir / "u.dat");
+  EXPECT_EQ(std::string(inside), "game/data/image/Title.png");
+}
+
+TEST_F(FileAccessTest, AsyncOpensReadTheSameBytes) {
+  std::vector<uint8_t> contents = SampleBytes(4000, 6);
+  Write("plain.bin", contents);
+  WriteArchive("data.dat", {File("x.bin", contents)});
+  for (const char* path : {"data/x.bin", "plain.bin"}) {
+    int h = FileAccessOpen(path, 0, 1, 1);
+    ASSERT_NE(h, 0);
+    std::vector<uint8_t> got(4000);
+    EXPECT_EQ(FileAccessRead(got.data(), 1, 4000, h), 4000u);
+    while (FileAccessIsIdle(h) == 0) {
+    }
+    EXPECT_EQ(got, contents) << path;
+    FileAccessClose(h);
+  }
+}
+
 TEST_F(FileAccessTest, CandidatesNeverIncludeTheRootOrTheLastComponent) {
   // A file named like the last component + ".dat" is not an archive for it.
   WriteArchive("Title.png.dat", {File("Title.png", Bytes("wrong"))});

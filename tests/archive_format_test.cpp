@@ -547,3 +547,38 @@ TEST_F(ArchiveLookupTest, ChangeDirWalksAndRestores) {
 }
 
 }  // namespace
+
+namespace {
+
+// Entries whose blocks hold every form of token, in every version that compresses, with either
+// key, read through streams.
+TEST_F(ArchiveOpenTest, HandMadeBlocksWithEveryTokenFormReadBack) {
+  TokenWriter w(0x3D);
+  w.Literals(SampleBytes(70000, 21));
+  w.Literal(0x3D);                                        // the escaped escape byte
+  w.Copy(5, 3, TokenWriter::Distance::OneByte);           // overlapping, short length and distance
+  w.Copy(6, 4, TokenWriter::Distance::Reuse);             // reuse twice in a row: 4, then 5
+  w.Copy(7, 5, TokenWriter::Distance::Reuse);
+  w.Copy(300, 1000, TokenWriter::Distance::TwoBytes);     // long length, two-byte distance
+  w.Copy(40, 69000, TokenWriter::Distance::ThreeBytes);   // three-byte distance
+  w.Copy(8195, 2, TokenWriter::Distance::OneByte);        // the longest copy, overlapping
+  w.Literals(Bytes("end"));
+  ArchiveFile f = File("blocks/all.bin", w.Output());
+  f.block = w.Block();
+  for (int version = 2; version <= 5; ++version) {
+    for (ArchiveKeyChoice key : {ArchiveKeyChoice::Primary, ArchiveKeyChoice::Fallback}) {
+      ArchiveOptions options;
+      options.version = version;
+      options.key = key;
+      ArchiveState archive;
+      ASSERT_EQ(ArchiveOpenFile(&archive, WriteArchive("t.dat", {File("pad", SampleBytes(33, 1)), f}, options).c_str(), nullptr), 0);
+      ArchiveStream stream;
+      ASSERT_EQ(ArchiveStreamOpen(&stream, &archive, "blocks/all.bin", 0), 0) << version;
+      EXPECT_EQ(ReadAll(&stream), w.Output()) << version;
+      ArchiveStreamClose(&stream);
+      ArchiveClose(&archive);
+    }
+  }
+}
+
+}  // namespace
