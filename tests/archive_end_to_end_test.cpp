@@ -51,6 +51,7 @@ struct StartupResult {
   int sounds[SoundCount] = {};
   std::map<int, std::vector<uint32_t>> pixels;  // by picture index
   std::map<std::string, std::vector<uint8_t>> bytes;  // every path, read whole through the table
+  int archivesAfterLoad = 0;                          // archives the start-up's loads opened
 };
 
 class ArchiveEndToEndTest : public GameTest {
@@ -78,6 +79,7 @@ class ArchiveEndToEndTest : public GameTest {
     LoadAll();
     InstallFileAccessTable(&g_inner);
     g_recording = nullptr;
+    result.archivesAfterLoad = ArchiveLiveCount();
     std::copy(std::begin(Assets.PictureHandles), std::end(Assets.PictureHandles), result.pictures);
     std::copy(std::begin(Assets.SoundHandles), std::end(Assets.SoundHandles), result.sounds);
     for (int i = 0; i < PictureCount; ++i) {
@@ -147,9 +149,10 @@ TEST_F(ArchiveEndToEndTest, StartUpLoadsEverythingFromDataDatAsFromTheFolder) {
   bool decoded = std::any_of(std::begin(fromFolder.pictures), std::end(fromFolder.pictures), [](int h) { return h != -1; }) ||
                  std::any_of(std::begin(fromFolder.sounds), std::end(fromFolder.sounds), [](int h) { return h != -1; });
   if (decoded) {
-    // Loaders that decode read their files through the table.
-    EXPECT_FALSE(fromArchive.recording.opened.empty());
-    EXPECT_FALSE(fromArchive.recording.reads.empty());
+    // Loaders that decode read their files through the table: from data.dat in the one run,
+    // from the folder in the other.
+    EXPECT_EQ(fromArchive.archivesAfterLoad, 1);
+    EXPECT_EQ(fromFolder.archivesAfterLoad, 0);
     for (int i = 0; i < PictureCount; ++i) {
       EXPECT_NE(fromArchive.pictures[i], -1) << kPicturePaths[i];
       EXPECT_EQ(fromArchive.pixels.count(i), 1u) << kPicturePaths[i];
