@@ -7,3 +7,5 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+# The archive reader's tests under the sanitizers, and its fuzz target for a minute.
+./scripts/run-archive-checks.sh

@@ -1,0 +1,67 @@
+// The packing tool: a folder in, an archive of any version out, read back through the table.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "archive_fixture.h"
+#include "testdata.h"
+
+namespace {
+
+class PackToolTest : public ArchiveTest {
+ protected:
+  int Run(const std::string& arguments) {
+    int status = std::system((std::string(PACK_ARCHIVE_TOOL) + " " + arguments + " 2>/dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(PackToolTest, PacksAFolderInEveryVersionAndStorage) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
+      {"credit.png", SampleBytes(5000, 1)},
+      {"image/Title.png", SampleBytes(800, 2)},
+      {"image/end/end1.jpg", SampleBytes(30000, 3)},
+      {"se/Empty.wav", {}},
+  };
+  for (const auto& [path, bytes] : files) Write("tree/data/" + path, bytes);
+  std::filesystem::create_directories(dir / "tree/data/empty");
+  const char* storages[] = {"", "--store", "--compress", "--smallest"};
+  for (int version = 0; version <= 5; ++version) {
+    for (const char* key : {"", "--fallback-key"}) {
+      for (const char* storage : storages) {
+        std::string arguments = "--version " + std::to_string(version) + " " + key + " " + storage + " " +
+                                (dir / "tree/data") + " " + (dir / "data.dat");
+        ASSERT_EQ(Run(arguments), 0) << arguments;
+        ArchiveResetForTests();
+        SetArchiveExtension("dat");
+        for (const auto& [path, bytes] : files) {
+          std::vector<uint8_t> got;
+          EXPECT_TRUE(ReadThroughTable("data/" + path, &got)) << arguments << " " << path;
+          EXPECT_EQ(got, bytes) << arguments << " " << path;
+        }
+        ArchiveState archive;
+        ASSERT_EQ(ArchiveOpenFile(&archive, (dir / "data.dat").c_str(), nullptr), 0);
+        EXPECT_EQ(archive.header.version, version);
+        auto entry = ArchiveFindFileEntry(&archive, "image/end/end1.jpg");
+        ASSERT_TRUE(entry.has_value());
+        bool compressed = version >= 2 && std::string(storage) != "--store";
+        EXPECT_EQ(ArchiveIsCompressed(archive, *entry), compressed) << arguments;
+        ArchiveClose(&archive);
+      }
+    }
+  }
+}
+
+TEST_F(PackToolTest, RefusesWhatItCannotDo) {
+  Write("tree/a.txt", Bytes("a"));
+  EXPECT_EQ(Run(""), 2);
+  EXPECT_EQ(Run("--version 6 " + (dir / "tree") + " out.dat"), 2);
+  EXPECT_EQ(Run("--version x " + (dir / "tree") + " out.dat"), 2);
+  EXPECT_EQ(Run("--bogus " + (dir / "tree") + " out.dat"), 2);
+  EXPECT_EQ(Run((dir / "missing") + " " + (dir / "out.dat")), 1);
+  EXPECT_EQ(Run((dir / "tree") + " " + (dir / "no/such/folder/out.dat")), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.dat"));
+}
+
+}  // namespace
