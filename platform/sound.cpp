@@ -94,7 +94,8 @@ void MixSound(int16_t* out, int frames) {
     g_mixBuffer.assign(count * kMixChannels, 0);
     mix = g_mixBuffer.data();
   }
-  for (auto& [handle, sound] : g_sounds) {
+  for (auto& entry : g_sounds) {
+    auto& sound = entry.second;
     auto& voices = sound.voices;
     voices.erase(std::remove_if(voices.begin(), voices.end(),
                                 [&](Voice& v) { return !AdvanceVoice(sound, &v, mix, count); }),
