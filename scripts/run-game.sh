@@ -7,4 +7,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$jobs" --target Zandrel ZandrelExclusive
+cd "$root"
 exec "$root/build/Zandrel"
