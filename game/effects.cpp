@@ -1,3 +1,4 @@
+#include "counters.h"
 #include "effects.h"
 
 #include <cmath>
@@ -20,12 +21,6 @@ namespace {
 constexpr int kObjectSourceCount = 400;
 constexpr int kParticleSize = 130;
 constexpr int kDustCellX = 520;
-
-int32_t ClampToInt32(int64_t value) {
-  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
-}
 
 // Truncation toward zero of a screen offset; a value outside int's range (never met in play)
 // is held at the range's end instead of being undefined.

@@ -1,3 +1,4 @@
+#include "counters.h"
 #include "gameplay.h"
 
 #include <limits>
@@ -22,18 +23,6 @@ GameplayState Gameplay;
 void ResetGameplayState() { Gameplay = GameplayState{}; }
 
 namespace {
-
-// Counters that the rules let run on without end stop here, far beyond any value they are
-// compared with, so that a stage left running for years never overflows them.
-constexpr int32_t kCounterLimit = 1000000000;
-
-void CountDown(int32_t& counter, int32_t step) {
-  counter = counter > -kCounterLimit + step ? counter - step : -kCounterLimit;
-}
-
-void CountUp(int32_t& counter, int32_t step) {
-  counter = counter < kCounterLimit - step ? counter + step : kCounterLimit;
-}
 
 // Step 2: the stage background. Returns without drawing on a stage that has none.
 void DrawBackground() {

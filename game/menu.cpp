@@ -1,3 +1,4 @@
+#include "counters.h"
 #include "menu.h"
 
 #include <cstdint>
@@ -429,7 +430,7 @@ MenuResult RunTitleMenu() {
   }
 
   // A direction held for a very long time must not overflow the count.
-  if (Menu.MenuRepeat < INT32_MAX) ++Menu.MenuRepeat;
+  CountUp(Menu.MenuRepeat);
   if (Menu.TitleFade > 50) Menu.TitleFade -= 20;
   return MenuResultNone;
 }

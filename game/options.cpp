@@ -1,3 +1,4 @@
+#include "counters.h"
 #include "options.h"
 
 #include <cstring>
@@ -220,5 +221,5 @@ void RunOptionScreen() {
   }
 
   // A key held for a very long time must not overflow the count.
-  if (Options.OptionRepeat < INT32_MAX) ++Options.OptionRepeat;
+  CountUp(Options.OptionRepeat);
 }

@@ -1,3 +1,4 @@
+#include "counters.h"
 #include "progression.h"
 
 #include <limits>
@@ -21,13 +22,6 @@ namespace {
 constexpr int32_t kClearFrames = 170;
 constexpr int32_t kDownFrames = 100;
 constexpr int32_t kJingleFrame = 30;
-
-// SURVIVAL's banner waits for its button without end; the timer stops far beyond 100 there.
-constexpr int32_t kTimerLimit = 1000000000;
-
-void AdvanceScreenTimer() {
-  if (Progression.ScreenTimer < kTimerLimit) ++Progression.ScreenTimer;
-}
 
 void RaiseBest(int32_t& best) {
   if (Progression.RunScore > best) best = Progression.RunScore;
@@ -85,7 +79,7 @@ bool RunStageClear() {
   }
   DrawGraph(0, 0, Assets.PictureHandles[PicGameClear], TRUE);
 
-  AdvanceScreenTimer();
+  CountUp(Progression.ScreenTimer);
   if (Progression.ScreenTimer >= kClearFrames) {
     MapCells.CheckpointX = 0.0f;
     StartClosingWipe();
@@ -112,7 +106,7 @@ bool RunPlayerDown() {
     case SceneArcade:
     case SceneDarkMode: {
       const bool arcade = Scenes.CurrentScene == SceneArcade;
-      AdvanceScreenTimer();
+      CountUp(Progression.ScreenTimer);
       if (Progression.ScreenTimer >= kDownFrames) {
         StartClosingWipe();
         Progression.ScreenTimer = 0;
@@ -126,7 +120,7 @@ bool RunPlayerDown() {
       return true;
     }
     case SceneSurvival:
-      AdvanceScreenTimer();
+      CountUp(Progression.ScreenTimer);
       if (Progression.ScreenTimer >= kDownFrames) {
         DrawBox(0, 250, 640, 290, GetColor(0, 0, 0), TRUE);
         DrawFormatString(200, 260, GetColor(255, 255, 255), "Score : %05d", Progression.RunScore);
