@@ -23,56 +23,8 @@ namespace {
 using picture_test::Argb;
 using picture_test::MakeImage;
 
-// ---------------------------------------------------------------------------------------------
-// A PNG writer for the kinds the shared writer does not make.
-
-struct PngSpec {
-  int width = 0;
-  int height = 0;
-  int bitDepth = 8;
-  int colorType = PNG_COLOR_TYPE_RGB;
-  std::vector<png_color> palette;
-  std::vector<png_byte> paletteAlpha;  // tRNS for a palette picture
-  bool interlaced = false;
-  double gamma = 0;  // writes a gAMA chunk when nonzero
-  std::vector<std::vector<uint8_t>> rows;  // packed as the PNG stores them
-};
-
-void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
-}
-void NoFlush(png_structp) {}
-
-std::vector<uint8_t> WritePng(const PngSpec& spec) {
-  std::vector<uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &out, AppendBytes, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
-               spec.bitDepth, spec.colorType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty()) {
-    png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-  }
-  if (!spec.paletteAlpha.empty()) {
-    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
-                 nullptr);
-  }
-  if (spec.gamma != 0) png_set_gAMA(png, info, spec.gamma);
-  png_write_info(png, info);
-  std::vector<png_bytep> rows;
-  for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
-  png_write_image(png, rows.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
-}
+using testdata::PngSpec;
+using testdata::WritePng;
 
 // A greyscale JPEG (one component).
 std::vector<uint8_t> WriteGreyJpeg(int width, int height, uint8_t level) {

@@ -16,67 +16,13 @@
 
 namespace {
 
+using testdata::MakeWav;
+using testdata::Put16;
+using testdata::Put32;
+using testdata::PutTag;
+using testdata::WavFormat;
+
 constexpr int kFramesPerFlip = platform::kMixRate / 60;
-
-// ---------------------------------------------------------------------------------------------
-// Small WAV writer for formats the shared test data does not cover.
-
-void Put16(std::vector<uint8_t>& v, uint32_t x) {
-  v.push_back(static_cast<uint8_t>(x));
-  v.push_back(static_cast<uint8_t>(x >> 8));
-}
-void Put32(std::vector<uint8_t>& v, uint32_t x) {
-  Put16(v, x & 0xFFFF);
-  Put16(v, x >> 16);
-}
-void PutTag(std::vector<uint8_t>& v, const char* tag) {
-  for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(tag[i]));
-}
-
-struct WavFormat {
-  uint16_t tag = 1;  // 1 PCM, 3 float, 0xFFFE extensible
-  int channels = 1;
-  uint32_t rate = 44100;
-  int bits = 16;
-  int blockAlign = -1;  // -1: channels * bits / 8
-  uint16_t subFormat = 1;  // for extensible
-};
-
-std::vector<uint8_t> MakeWav(const WavFormat& f, const std::vector<uint8_t>& pcm,
-                             const std::vector<uint8_t>& extraChunkBeforeData = {}) {
-  const int blockAlign = f.blockAlign >= 0 ? f.blockAlign : f.channels * f.bits / 8;
-  std::vector<uint8_t> fmt;
-  Put16(fmt, f.tag);
-  Put16(fmt, static_cast<uint32_t>(f.channels));
-  Put32(fmt, f.rate);
-  Put32(fmt, f.rate * static_cast<uint32_t>(blockAlign));
-  Put16(fmt, static_cast<uint32_t>(blockAlign));
-  Put16(fmt, static_cast<uint32_t>(f.bits));
-  if (f.tag == 0xFFFE) {
-    Put16(fmt, 22);
-    Put16(fmt, static_cast<uint32_t>(f.bits));
-    Put32(fmt, f.channels == 2 ? 3u : 4u);
-    Put16(fmt, f.subFormat);
-    const uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                  0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-    fmt.insert(fmt.end(), guidTail, guidTail + 14);
-  }
-  std::vector<uint8_t> body;
-  PutTag(body, "WAVE");
-  PutTag(body, "fmt ");
-  Put32(body, static_cast<uint32_t>(fmt.size()));
-  body.insert(body.end(), fmt.begin(), fmt.end());
-  body.insert(body.end(), extraChunkBeforeData.begin(), extraChunkBeforeData.end());
-  PutTag(body, "data");
-  Put32(body, static_cast<uint32_t>(pcm.size()));
-  body.insert(body.end(), pcm.begin(), pcm.end());
-  if (pcm.size() % 2 == 1) body.push_back(0);
-  std::vector<uint8_t> v;
-  PutTag(v, "RIFF");
-  Put32(v, static_cast<uint32_t>(body.size()));
-  v.insert(v.end(), body.begin(), body.end());
-  return v;
-}
 
 // A WAV whose fmt chunk holds only 8 bytes (format, channels and rate, but no sample size).
 std::vector<uint8_t> ShortFmtWav() {

@@ -43,7 +43,7 @@ void PngWrite(png_structp png, png_bytep data, png_size_t length) {
 void PngFlush(png_structp) {}
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha) {
+std::vector<uint8_t> WritePng(const PngSpec& spec) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -52,13 +52,35 @@ std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha) {
     return {};
   }
   png_set_write_fn(png, &out, PngWrite, PngFlush);
-  png_set_IHDR(png, info, image.width, image.height, 8,
-               withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
+               spec.bitDepth, spec.colorType,
+               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> palette;
+  for (const PngRgb& c : spec.palette) palette.push_back({c.red, c.green, c.blue});
+  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  std::vector<png_byte> paletteAlpha(spec.paletteAlpha.begin(), spec.paletteAlpha.end());
+  if (!paletteAlpha.empty()) {
+    png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
+  }
+  if (spec.gamma != 0) png_set_gAMA(png, info, spec.gamma);
   png_write_info(png, info);
+  std::vector<png_bytep> rows;
+  for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha) {
+  PngSpec spec;
+  spec.width = image.width;
+  spec.height = image.height;
+  spec.colorType = withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
   const int channels = withAlpha ? 4 : 3;
-  std::vector<uint8_t> row(static_cast<size_t>(image.width) * channels);
   for (int y = 0; y < image.height; ++y) {
+    std::vector<uint8_t> row(static_cast<size_t>(image.width) * channels);
     for (int x = 0; x < image.width; ++x) {
       uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
       uint8_t* d = &row[static_cast<size_t>(x) * channels];
@@ -67,11 +89,9 @@ std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha) {
       d[2] = static_cast<uint8_t>(p);
       if (withAlpha) d[3] = static_cast<uint8_t>(p >> 24);
     }
-    png_write_row(png, row.data());
+    spec.rows.push_back(std::move(row));
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
+  return WritePng(spec);
 }
 
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
@@ -108,7 +128,6 @@ std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
   return out;
 }
 
-namespace {
 void Put16(std::vector<uint8_t>& v, uint32_t x) {
   v.push_back(static_cast<uint8_t>(x));
   v.push_back(static_cast<uint8_t>(x >> 8));
@@ -120,26 +139,51 @@ void Put32(std::vector<uint8_t>& v, uint32_t x) {
 void PutTag(std::vector<uint8_t>& v, const char* tag) {
   for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(tag[i]));
 }
-}  // namespace
+
+std::vector<uint8_t> MakeWav(const WavFormat& f, const std::vector<uint8_t>& pcm,
+                             const std::vector<uint8_t>& extraChunkBeforeData) {
+  const int blockAlign = f.blockAlign >= 0 ? f.blockAlign : f.channels * f.bits / 8;
+  std::vector<uint8_t> fmt;
+  Put16(fmt, f.tag);
+  Put16(fmt, static_cast<uint32_t>(f.channels));
+  Put32(fmt, f.rate);
+  Put32(fmt, f.rate * static_cast<uint32_t>(blockAlign));
+  Put16(fmt, static_cast<uint32_t>(blockAlign));
+  Put16(fmt, static_cast<uint32_t>(f.bits));
+  if (f.tag == 0xFFFE) {
+    Put16(fmt, 22);
+    Put16(fmt, static_cast<uint32_t>(f.bits));
+    Put32(fmt, f.channels == 2 ? 3u : 4u);
+    Put16(fmt, f.subFormat);
+    const uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                  0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    fmt.insert(fmt.end(), guidTail, guidTail + 14);
+  }
+  std::vector<uint8_t> body;
+  PutTag(body, "WAVE");
+  PutTag(body, "fmt ");
+  Put32(body, static_cast<uint32_t>(fmt.size()));
+  body.insert(body.end(), fmt.begin(), fmt.end());
+  body.insert(body.end(), extraChunkBeforeData.begin(), extraChunkBeforeData.end());
+  PutTag(body, "data");
+  Put32(body, static_cast<uint32_t>(pcm.size()));
+  body.insert(body.end(), pcm.begin(), pcm.end());
+  if (pcm.size() % 2 == 1) body.push_back(0);
+  std::vector<uint8_t> v;
+  PutTag(v, "RIFF");
+  Put32(v, static_cast<uint32_t>(body.size()));
+  v.insert(v.end(), body.begin(), body.end());
+  return v;
+}
 
 std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int channels, int rate) {
-  std::vector<uint8_t> v;
-  uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  PutTag(v, "RIFF");
-  Put32(v, 36 + dataBytes);
-  PutTag(v, "WAVE");
-  PutTag(v, "fmt ");
-  Put32(v, 16);
-  Put16(v, 1);
-  Put16(v, static_cast<uint32_t>(channels));
-  Put32(v, static_cast<uint32_t>(rate));
-  Put32(v, static_cast<uint32_t>(rate * channels * 2));
-  Put16(v, static_cast<uint32_t>(channels * 2));
-  Put16(v, 16);
-  PutTag(v, "data");
-  Put32(v, dataBytes);
-  for (int16_t s : samples) Put16(v, static_cast<uint16_t>(s));
-  return v;
+  std::vector<uint8_t> pcm;
+  pcm.reserve(samples.size() * 2);
+  for (int16_t s : samples) Put16(pcm, static_cast<uint16_t>(s));
+  WavFormat format;
+  format.channels = channels;
+  format.rate = static_cast<uint32_t>(rate);
+  return MakeWav(format, pcm);
 }
 
 std::vector<uint8_t> ToneWav(double seconds, int rate, int channels) {

@@ -19,7 +19,42 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);  // 
 std::vector<uint8_t> ReadFile(const std::string& path);
 
 std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha);
+// A PNG of any kind, written as given, for decoder tests. colorType and bitDepth take libpng's
+// values (PNG_COLOR_TYPE_RGB is 2).
+struct PngRgb {
+  uint8_t red, green, blue;
+};
+struct PngSpec {
+  int width = 0;
+  int height = 0;
+  int bitDepth = 8;
+  int colorType = 2;
+  std::vector<PngRgb> palette;
+  std::vector<uint8_t> paletteAlpha;  // tRNS for a palette picture
+  bool interlaced = false;
+  double gamma = 0;                         // writes a gAMA chunk when nonzero
+  std::vector<std::vector<uint8_t>> rows;  // packed as the PNG stores them
+};
+std::vector<uint8_t> WritePng(const PngSpec& spec);
+
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality = 95);
+// Little-endian pieces of RIFF files.
+void Put16(std::vector<uint8_t>& v, uint32_t x);
+void Put32(std::vector<uint8_t>& v, uint32_t x);
+void PutTag(std::vector<uint8_t>& v, const char* tag);
+
+// A WAV of any sample format, written as given (no checks), for decoder tests.
+struct WavFormat {
+  uint16_t tag = 1;        // 1 PCM, 3 float, 0xFFFE extensible
+  int channels = 1;
+  uint32_t rate = 44100;
+  int bits = 16;
+  int blockAlign = -1;     // -1: channels * bits / 8
+  uint16_t subFormat = 1;  // for extensible
+};
+std::vector<uint8_t> MakeWav(const WavFormat& format, const std::vector<uint8_t>& pcm,
+                             const std::vector<uint8_t>& extraChunkBeforeData = {});
+
 // 16-bit PCM WAV; samples interleaved when channels is 2.
 std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int channels, int rate);
 std::vector<uint8_t> ToneWav(double seconds, int rate = 44100, int channels = 1);
