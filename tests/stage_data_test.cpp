@@ -59,7 +59,8 @@ TEST(StageTablesTest, ArenasAreWalledWithAFloorOfStageBlocks) {
     for (int row = 0; row <= 12; ++row) {
       EXPECT_TRUE(IsSolid(CellOf(table, row, 0))) << "stage " << id << " row " << row;
       EXPECT_TRUE(IsSolid(CellOf(table, row, 29))) << "stage " << id << " row " << row;
-      // Walls that an attack could break would open the arena.
+      // Our own level rule, beyond solidity: walls that an attack could break would open the
+      // arena, so they are never of a breakable kind.
       EXPECT_GT(CellOf(table, row, 0), 0) << "stage " << id << " row " << row;
       EXPECT_GT(CellOf(table, row, 29), 0) << "stage " << id << " row " << row;
     }
@@ -293,6 +294,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "expected a comment"},
         MalformedCase{"GridInASameAsFile", ArenaFile("@stage 105\n@same-as 4\n"), "stage_105.txt", 4, 1,
                       "no grid rows"},
+        MalformedCase{"SameAsAfterTheGrid", ArenaFile("@stage 99\n@width 30\n") + "@same-as 4\n", "stage_099.txt",
+                      28, 1, "no grid rows"},
         MalformedCase{"LegendRedefinesASharedCharacter",
                       ArenaFile("@stage 99\n@width 30\n@legend G 100 other\n"), "stage_099.txt", 4, 9,
                       "already defined"}),

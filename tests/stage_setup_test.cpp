@@ -270,7 +270,7 @@ TEST_F(StageSetupTest, DarkPowerRaisesHitPointsAndAttackPowers) {
   const Case cases[] = {
       {SceneDarkMode, 0, 150.0f, 20, 25},
       {SceneDarkMode, 123456789, 273.456789f, 123476, 123481},
-      {SceneDarkMode, 449999999, 599.999999f, 450019, 450024},  // just below the cap
+      {SceneDarkMode, 449990000, 599.99f, 450010, 450015},  // just below the cap
       {SceneDarkMode, 450000000, 600.0f, 450020, 450025},
       {SceneDarkMode, 99999999999ull, 600.0f, 100000019, 100000024},
       {SceneArcade, 450000000, 150.0f, 20, 25},
@@ -550,6 +550,25 @@ TEST_F(StageSetupTest, StageWithoutATableLeavesTheMapAsItIs) {
     for (int32_t cell : row) ASSERT_EQ(cell, 41);
   }
   EXPECT_EQ(Stage.StageId, StageArcadeEnd);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageSetupTest, PlayWritesItsTextsAtSizeEighteenAndThicknessSix) {
+  SetFontSize(20);
+  SetFontThickness(9);
+  headless::ClearCallLog();
+  Scenes.CurrentScene = SceneArcade;
+  Stage.StageId = 2;
+  SetupStage();
+  const auto& log = headless::CallLog();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0].function, "SetFontSize");
+  EXPECT_EQ(log[0].args, std::vector<long long>{18});
+  EXPECT_EQ(log[1].function, "SetFontThickness");
+  EXPECT_EQ(log[1].args, std::vector<long long>{6});
 }
 
 }  // namespace

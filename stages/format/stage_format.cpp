@@ -248,6 +248,8 @@ bool ParseStageFile(const std::string& text, const std::string& file, const Lege
       } else if (directive == "@same-as") {
         if (stage->sameAsLine != 0) {
           report.Error(lineNumber, 1, "@same-as is given twice");
+        } else if (rowsRead > 0) {
+          report.Error(lineNumber, 1, "a @same-as stage has no grid rows");
         } else if (number(0, 999, &value)) {
           stage->sameAs = static_cast<int>(value);
           stage->sameAsLine = lineNumber;
