@@ -196,7 +196,7 @@ int ScreenFlip() {
 }
 
 int WaitTimer(int milliseconds) {
-  g_hooks.waitCalls.push_back(milliseconds);
+  if (g_hooks.logCalls) g_hooks.waitCalls.push_back(milliseconds);
   LogCall("WaitTimer", {milliseconds});
   if (milliseconds > 0) ActiveBackend().Wait(milliseconds);
   return 0;

@@ -54,15 +54,16 @@ std::string CompanionPath(const std::string& path) {
 std::unique_ptr<Picture> LoadPicture(const char* path) {
   std::vector<uint8_t> bytes;
   DecodedImage image;
-  if (!ReadFileThroughTable(path, &bytes) || !DecodeImage(bytes.data(), bytes.size(), &image)) {
-    return nullptr;
-  }
+  const bool loaded =
+      ReadFileThroughTable(path, &bytes) && DecodeImage(bytes.data(), bytes.size(), &image);
   // The alpha companion: a picture of the same size whose red channel (its grey level, for a
   // grey picture) becomes this picture's alpha. One that is missing, damaged or of another size
-  // is ignored.
+  // is ignored. Every load looks for it, whether the picture itself loaded or not.
+  const bool companionRead = ReadFileThroughTable(CompanionPath(path).c_str(), &bytes);
+  if (!loaded) return nullptr;
   DecodedImage companion;
-  if (ReadFileThroughTable(CompanionPath(path).c_str(), &bytes) &&
-      DecodeImage(bytes.data(), bytes.size(), &companion) && companion.width == image.width &&
+  if (companionRead && DecodeImage(bytes.data(), bytes.size(), &companion) &&
+      companion.width == image.width &&
       companion.height == image.height) {
     for (size_t i = 0; i < image.pixels.size(); ++i) {
       uint32_t alpha = (companion.pixels[i] >> 16) & 0xFFu;

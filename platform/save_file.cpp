@@ -10,7 +10,9 @@
 
 SmallFileRead ReadSmallFile(const char* name, void* buffer, size_t size, size_t* bytesRead) {
   *bytesRead = 0;
-  int fd = open(name, O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO or device named like the file cannot hang start-up; only a
+  // regular file is read.
+  int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? SmallFileRead::Missing : SmallFileRead::Unreadable;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

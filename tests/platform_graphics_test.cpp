@@ -142,7 +142,8 @@ TEST_F(GraphicsTest, EveryLoadAlsoTriesTheCompanionThroughTheFileAccessTable) {
   EXPECT_EQ(recorder.openedPaths(),
             (std::vector<std::string>{"data/image/map.png", "data/image/map_a.png",
                                       "data/image/end/end1.jpg", "data/image/end/end1_a.jpg",
-                                      "data/noext", "data/noext_a", "data/image/missing.png"}));
+                                      "data/noext", "data/noext_a", "data/image/missing.png",
+                                      "data/image/missing_a.png"}));
 }
 
 // ---------------------------------------------------------------------------------------------

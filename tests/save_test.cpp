@@ -143,6 +143,16 @@ TEST_F(SaveTest, AFileThatExistsButCannotBeReadIsNeverOverwrittenWithDefaults) {
   EXPECT_TRUE(fs::exists(marker));
 }
 
+TEST_F(SaveTest, AFifoNamedLikeTheFileNeitherBlocksNorIsReplaced) {
+  ASSERT_EQ(mkfifo(SavePath().c_str(), 0644), 0);
+  ReadSaveFile();  // must return: nothing ever writes into the FIFO
+  EXPECT_EQ(SaveData.keyBindings.attack, 0x20);
+  WriteSaveFile();
+  struct stat st;
+  ASSERT_EQ(lstat(SavePath().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(SaveTest, WritingLeavesNoTemporaryFileBehind) {
   ReadSaveFile();
   WriteSaveFile();

@@ -12,6 +12,7 @@
 #include "game_state.h"
 #include "platform/internal.h"
 #include "save.h"
+#include "stage.h"
 #include "startup.h"
 #include "testdata.h"
 
@@ -29,7 +30,8 @@ class StartupTest : public GameTest {};
 TEST_F(StartupTest, ConfiguresThePlatformBeforeInitialising) {
   headless::RequestCloseAfterFlips(1);
   ASSERT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
-  const platform::Settings& settings = platform::CurrentSettings();
+  // What the window is made from: the settings as they stood when the platform initialised.
+  const platform::Settings& settings = headless::SettingsAtInit();
   EXPECT_EQ(settings.iconId, 103);
   EXPECT_FALSE(settings.logEnabled);
   EXPECT_TRUE(settings.windowed);
@@ -40,7 +42,7 @@ TEST_F(StartupTest, TheFullScreenProgramAsksForFullScreen) {
   ProgramWindowMode = FALSE;
   headless::RequestCloseAfterFlips(1);
   ASSERT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
-  EXPECT_FALSE(platform::CurrentSettings().windowed);
+  EXPECT_FALSE(headless::SettingsAtInit().windowed);
   ProgramWindowMode = TRUE;
 }
 
@@ -79,6 +81,33 @@ TEST_F(StartupTest, EndsWithTheRightExitCodeAndSaveFile) {
     // A normal end gives the start-up directory back; an early end never left it.
     EXPECT_EQ(CurrentDirectory(), start);
   }
+}
+
+TEST_F(StartupTest, SHUTDOWNEndsTheLoopAfterTheNextClearOfTheBackBuffer) {
+  WriteDataTree();
+  Startup.QuitRequested = 1;
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+  // The credit picture was shown, and the pass that saw the request cleared it before leaving.
+  EXPECT_EQ(headless::FlippedPixel(10, 10), 0x202040u);
+  EXPECT_EQ(headless::Pixel(10, 10), 0u);
+  EXPECT_EQ(headless::FlipCount(), 1);
+}
+
+TEST_F(StartupTest, StageMusicIsLookedForInTheProgramsFolder) {
+  WriteDataTree();
+  // Stage 0's music only beside the program, stage 1's only in the starting directory.
+  fs::create_directories(ExeFolder() + "/data/bgm");
+  fs::rename("data/bgm/Stage0.mp3", ExeFolder() + "/data/bgm/Stage0.mp3");
+  std::snprintf(Startup.ExeDir, sizeof(Startup.ExeDir), "%s/", ExeFolder().c_str());
+  ASSERT_EQ(PlatformInit(), 0);
+  LoadAll();
+  EXPECT_GT(Assets.PictureHandles[PicTitle], 0);  // start-up files came from the starting directory
+  Stage.StageId = 0;
+  LoadStageBgm();
+  EXPECT_GT(Assets.StageBgm, 0);
+  Stage.StageId = 1;
+  LoadStageBgm();
+  EXPECT_EQ(Assets.StageBgm, -1);
 }
 
 TEST_F(StartupTest, TheProgramsFolderEndsAtTheLastSlashWhateverItsName) {

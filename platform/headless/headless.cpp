@@ -16,12 +16,16 @@ struct State {
   int closeAfterFlips = -1;  // -1: no close requested
   uint64_t virtualMicros = 0;
   std::vector<uint32_t> flipped = std::vector<uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+  platform::Settings settingsAtInit;
 };
 State g_state;
 
 class HeadlessBackend : public platform::Backend {
  public:
-  int Init(const platform::Settings&) override { return 0; }
+  int Init(const platform::Settings& settings) override {
+    g_state.settingsAtInit = settings;
+    return 0;
+  }
   void Shutdown() override {}
   bool PumpEvents(platform::InputSnapshot* input) override {
     *input = g_state.input;
@@ -82,6 +86,7 @@ int ScriptedRandLeft() {
 }
 
 int FlipCount() { return g_state.flips; }
+const platform::Settings& SettingsAtInit() { return g_state.settingsAtInit; }
 uint64_t VirtualMs() { return g_state.virtualMicros / 1000; }
 const std::vector<int>& WaitTimerCalls() { return platform::Hooks().waitCalls; }
 const std::vector<platform::LoggedCall>& CallLog() { return platform::Hooks().log; }

@@ -17,7 +17,7 @@ struct Settings {
   int iconId = 0;
   bool logEnabled = true;
   bool windowed = true;
-  std::string title = "Zandrel";
+  std::string title;
 };
 const Settings& CurrentSettings();
 

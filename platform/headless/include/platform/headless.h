@@ -41,6 +41,8 @@ int ScriptedRandLeft();
 
 // Observations.
 int FlipCount();
+// The settings the backend was initialised with (what a window would be made from).
+const platform::Settings& SettingsAtInit();
 uint64_t VirtualMs();                 // advances 1000/60 ms per flip and by every WaitTimer
 const std::vector<int>& WaitTimerCalls();
 const std::vector<platform::LoggedCall>& CallLog();
