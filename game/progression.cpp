@@ -1,8 +1,6 @@
 #include "counters.h"
 #include "progression.h"
 
-#include <limits>
-
 #include "assets.h"
 #include "map_cells.h"
 #include "menu.h"
@@ -61,13 +59,13 @@ void MarkDarkClear() {
 }  // namespace
 
 int32_t MarkClearDigit(int32_t entry, int32_t place) {
-  // A negative entry is not a set of marks the game writes; its digits are read from its
-  // magnitude, so the result is the magnitude with the one digit set.
-  int64_t value = entry < 0 ? -int64_t{entry} : int64_t{entry};
+  // The game never writes a negative entry; one from a damaged or foreign save file holds no
+  // marks, so it is taken as 0. Keeping its magnitude would turn digits into marks of
+  // difficulties never cleared.
+  int64_t value = entry < 0 ? 0 : int64_t{entry};
   const int64_t digit = (value / place) % 10;
   value += (1 - digit) * place;
-  if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
+  return ClampToInt32(value);
 }
 
 bool RunStageClear() {

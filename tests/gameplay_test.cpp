@@ -415,10 +415,33 @@ TEST_F(GameplayTest, DamageNumbersMoveInDarkModeOnlyAndEverythingHoldsWhilePause
 
   const float x = Effects.BackEffects[0].x;
   Gameplay.Paused = 1;
+  const bool logsDrawing = LogsDrawing();  // leaves the log empty
   Frames(5);
   EXPECT_EQ(Effects.DamageNumbers[0].alpha, 252);
   EXPECT_EQ(Effects.Particles[0].alpha, 247);
   EXPECT_EQ(Effects.BackEffects[0].x, x);
+
+  // Frozen, but drawn in every paused frame, in the same place and with the same alpha.
+  if (!logsDrawing) GTEST_SKIP() << "the platform does not log drawing yet";
+  struct Drawn {
+    const char* function;
+    const char* what;
+    int alpha;
+  };
+  for (const Drawn& d : {Drawn{"DrawRectExtendGraph", "back_effect.png", 190},
+                         Drawn{"DrawRectGraph", "effect.png", 247}, Drawn{"DrawFormatString", "10", 252}}) {
+    SCOPED_TRACE(d.what);
+    std::vector<PlayCall> calls;
+    for (const PlayCall& call : DrawCalls()) {
+      if (call.function == d.function && call.what == d.what) calls.push_back(call);
+    }
+    ASSERT_EQ(calls.size(), 5u);
+    for (const PlayCall& call : calls) {
+      EXPECT_EQ(call.args, calls[0].args);
+      EXPECT_EQ(call.blendMode, BLENDMODE_ALPHA);
+      EXPECT_EQ(call.blendParam, d.alpha);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -684,6 +707,13 @@ TEST_F(GameplayTest, BothSequencesRunInTheSameFrameClearFirst) {
   Progression.ScreenTimer = 0;
   Frames(3);
   EXPECT_EQ(Progression.ScreenTimer, 6);  // both count the shared timer
+
+  // The clear counts 99 up to 100, then the fall reaches 101, starts the wipe and resets the
+  // timer. Were the fall first, the clear would count the reset timer up to 1.
+  Progression.ScreenTimer = 99;
+  RunGameplay();
+  EXPECT_EQ(Scenes.ScreenWipe.closing, 1);
+  EXPECT_EQ(Progression.ScreenTimer, 0);
 }
 
 TEST_F(GameplayTest, AStartedStageEndsBothSequences) {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "counters.h"
 #include "effects.h"
 #include "front_end_fixture.h"
 #include "gameplay.h"
@@ -725,6 +726,24 @@ TEST_F(MenuTest, CharacterSelectCursorRightApilLeftYomeDownBack) {
   auto back = TextsReading("Back");
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[1].args, (std::vector<long long>{270, 410, Color(250, 250, 250)}));
+}
+
+TEST_F(MenuTest, TheRepeatCountStopsAtItsLimitWhileADirectionIsHeldThatMovesNothing) {
+  EnterMenu();
+  ReachCharacterSelect(0, 0);
+  // Up moves nothing on the character select, so nothing starts the count again.
+  Menu.MenuRepeat = kCounterLimit;
+  Hold({KEY_UP});
+  Frames(3);
+  EXPECT_EQ(Menu.MenuRepeat, kCounterLimit);
+  EXPECT_EQ(Menu.MenuCursor, 0);
+  // The gate is still open for the next press.
+  headless::ClearCallLog();
+  Hold({KEY_UP, KEY_LEFT});
+  Frames(1);
+  EXPECT_EQ(Menu.MenuCursor, 1);
+  EXPECT_EQ(SelectSounds(), 1);
+  EXPECT_EQ(Menu.MenuRepeat, 1);
 }
 
 TEST_F(MenuTest, OptionReturnsItsResultAtOnce) {

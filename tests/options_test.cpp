@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "counters.h"
 #include "front_end_fixture.h"
 #include "options.h"
 #include "scenes.h"
@@ -356,6 +357,31 @@ TEST_F(OptionTest, NothingHeldKeepsTheCaptureGoing) {
   EXPECT_EQ(Binding(kRight), 0x8);
   EXPECT_EQ(Binding(kUp), 0);
   EXPECT_EQ(Label(kRight), "PAD_UP or Key_\x81\xaa");
+}
+
+TEST_F(OptionTest, TheRepeatCountStopsAtItsLimitWhereNothingStartsItAgain) {
+  // Capturing with nothing held: the count runs on.
+  ListeningOn(5);
+  Options.OptionRepeat = kCounterLimit;
+  Hold({});
+  Frames(3);
+  EXPECT_EQ(Options.OptionRepeat, kCounterLimit);
+  EXPECT_TRUE(Options.CapturingKey);
+  Hold({KEY_UP});
+  Frame();
+  EXPECT_EQ(Binding(kRight), 0x8);
+  EXPECT_EQ(Options.OptionRepeat, 1);
+
+  // A held key that moves nothing: the count runs on as well.
+  Options.OptionRepeat = kCounterLimit;
+  Hold({KEY_A});
+  Frames(3);
+  EXPECT_EQ(Options.OptionRepeat, kCounterLimit);
+  EXPECT_EQ(Options.OptionCursor, 5);
+  Hold({KEY_A, KEY_DOWN});
+  Frame();
+  EXPECT_EQ(Options.OptionCursor, 6);
+  EXPECT_EQ(Options.OptionRepeat, 1);
 }
 
 TEST_F(OptionTest, CapturingTheBitTheRowHasChangesNothingElse) {

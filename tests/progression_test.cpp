@@ -33,6 +33,12 @@ class ProgressionTest : public PlayTest {
     return -1;
   }
   void CoverScreen() { Scenes.ScreenWipe = ScreenWipeState{0, 1, 0, 680}; }
+  // A real sound as the stage music (the data tree lies above the program's folder, the current
+  // directory since LoadAll), so that stopping it shows.
+  void LoadStageMusic() {
+    Assets.StageBgm = LoadSoundMem((dir / "data/bgm/Stage2.mp3").c_str(), 3, -1);
+    ASSERT_GT(Assets.StageBgm, 0);
+  }
 
   std::vector<uint8_t> SaveFileBytes() const {
     std::ifstream in(SaveFilePath(), std::ios::binary);
@@ -99,6 +105,7 @@ TEST_F(ProgressionTest, AFallWaitsOneHundredFramesALaterOneEightyThree) {
 
 TEST_F(ProgressionTest, TheJingleStartsOnTheThirtyFirstFrameOrTheFourteenth) {
   if (!LogsSound()) GTEST_SKIP() << "the platform does not log sound yet";
+  ASSERT_NO_FATAL_FAILURE(LoadStageMusic());
   for (int start : {0, 17}) {
     SCOPED_TRACE(start);
     Progression.ScreenTimer = start;
@@ -108,9 +115,10 @@ TEST_F(ProgressionTest, TheJingleStartsOnTheThirtyFirstFrameOrTheFourteenth) {
       RunStageClear();
       int stops = 0;
       for (const PlayCall& s : LoggedCalls({"StopSoundMem"})) {
-        stops += s.what == "Battle1.mp3" || s.what == "Survival.mp3" || s.what == "ex_stage.mp3";
+        stops += (s.what == "Stage2.mp3" && s.args[0] == Assets.StageBgm) || s.what == "Battle1.mp3" ||
+                 s.what == "Survival.mp3" || s.what == "ex_stage.mp3";
       }
-      EXPECT_EQ(stops, 3) << frame;
+      EXPECT_EQ(stops, 4) << frame;
       for (const PlayCall& s : LoggedCalls({"PlaySoundMem"})) {
         if (s.what != "Clear.mp3") continue;
         jingleFrames.push_back(frame);
@@ -118,6 +126,37 @@ TEST_F(ProgressionTest, TheJingleStartsOnTheThirtyFirstFrameOrTheFourteenth) {
       }
     }
     EXPECT_EQ(jingleFrames, std::vector<int>{start == 0 ? 31 : 14});
+  }
+}
+
+TEST_F(ProgressionTest, EachFrameOfBothSequencesStopsTheFourPiecesOfMusicButNotTheJingleOrTheEnding) {
+  struct Case {
+    const char* name;
+    bool clear;
+    int scene;
+    int stageId;
+  };
+  const Case cases[] = {{"ARCADE clear", true, SceneArcade, 2},
+                        {"DARK MODE clear", true, SceneDarkMode, 103},
+                        {"ARCADE fall", false, SceneArcade, 2},
+                        {"SURVIVAL fall", false, SceneSurvival, 99},
+                        {"DARK MODE fall", false, SceneDarkMode, 103}};
+  ASSERT_NO_FATAL_FAILURE(LoadStageMusic());  // the cases below load no other
+  const int stopped[] = {Assets.StageBgm, Assets.SoundHandles[BgmBattle1], Assets.SoundHandles[BgmSurvival],
+                         Assets.SoundHandles[BgmExStage]};
+  const int kept[] = {Assets.SoundHandles[BgmClear], Assets.SoundHandles[BgmApil]};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartStage(c.scene, c.stageId);
+    Scenes.ScreenWipe = ScreenWipeState{};
+    Menu.DarkDifficulty = DifficultyNormal;
+    Progression.ScreenTimer = 0;
+    for (int h : stopped) ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_LOOP, TRUE), 0);
+    for (int h : kept) ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
+    c.clear ? (void)RunStageClear() : (void)RunPlayerDown();
+    for (int h : stopped) EXPECT_EQ(CheckSoundMem(h), 0) << h;
+    for (int h : kept) EXPECT_EQ(CheckSoundMem(h), 1) << h;
+    for (int h : kept) StopSoundMem(h);
   }
 }
 
@@ -334,11 +373,20 @@ TEST_F(ProgressionTest, AClearMarkSetsOneDigitWithoutCarrying) {
       // Foreign entries: only the one digit changes.
       {2, 1, 1}, {9, 10, 19}, {19, 1, 11}, {90, 10, 10}, {999, 100, 199}, {5000, 1, 5001},
       {max, 1, 2147483641}, {max, 100, 2147483147}, {max - 47, 10, 2147483610},
-      {-5, 1, 1}, {-123, 10, 113}, {min, 1, 2147483641}, {min, 100, 2147483148},
+      // A negative entry holds no marks: only the one just set reads as a mark.
+      {-5, 1, 1}, {-110, 1, 1}, {-123, 10, 10}, {-111, 100, 100}, {min, 1, 1}, {min, 100, 100},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MarkClearDigit(c.entry, c.place), c.marked) << c.entry << " at " << c.place;
+    const int32_t marked = MarkClearDigit(c.entry, c.place);
+    EXPECT_EQ(marked, c.marked) << c.entry << " at " << c.place;
     EXPECT_EQ(MarkClearDigit(c.marked, c.place), c.marked) << "marking again changes nothing";
+    if (c.entry < 0) {
+      // Read as the menu reads a mark.
+      for (int32_t place : {1, 10, 100}) {
+        EXPECT_EQ(marked / place % 10 == 1, place == c.place)
+            << c.entry << " at " << c.place << ", digit " << place;
+      }
+    }
   }
 }
 
@@ -360,6 +408,7 @@ TEST_F(ProgressionTest, ADarkModeClearMarksItsStageAndDifficulty) {
       {119, DifficultyNormal, 0, 19, 10, 119},
       {104, 0, 0, 4, 0, 104},                    // no difficulty chosen: no mark
       {103, DifficultyEasy, 2, 3, 1, 103},       // a foreign digit does not carry
+      {105, DifficultyEasy, -110, 5, 1, 105},    // a negative entry holds no marks
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stageId * 10 + c.difficulty);
