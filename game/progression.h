@@ -21,6 +21,6 @@ bool RunStageClear();
 bool RunPlayerDown();
 
 // Sets the clear mark of one difficulty (place 1, 10 or 100) in a clear-table entry. Only that
-// digit changes, whatever the entry holds: a digit other than 0 or 1 never carries into the
-// others, and the result stays within the field.
+// digit changes: a digit other than 0 or 1 never carries into the others, a negative entry
+// (which holds no marks) counts as 0, and the result stays within the field.
 int32_t MarkClearDigit(int32_t entry, int32_t place);

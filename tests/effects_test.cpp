@@ -223,7 +223,7 @@ TEST_F(EffectsTest, AFullParticlePoolDropsTheSpawnAndAFreedRecordIsReused) {
 }
 
 TEST_F(EffectsTest, ParticlesAreDrawnAtTheirCameraShiftedPositionWhenActiveIsOne) {
-  if (!LogsDrawing()) GTEST_SKIP() << "the platform does not log drawing yet";
+  headless::ClearCallLog();
   Effects.Particles[3] = Particle{1, 12345, 6789, 0, 0, 0, 100, 260, 390, 500.0f};
   Effects.Particles[4] = Particle{2, 0, 0, 0, 0, 0, 100, 0, 0, 0.0f};  // live, but not drawn
   Effects.Particles[5] = Particle{1, -250, 0, 0, 0, 0, 60, 0, 260, 400.0f};
@@ -346,7 +346,7 @@ TEST_F(EffectsTest, AFullDamageNumberPoolShowsNothingAndAddsNothing) {
 }
 
 TEST_F(EffectsTest, DamageNumbersAboveTenThousandShowInUnitsOfMan) {
-  if (!LogsDrawing()) GTEST_SKIP() << "the platform does not log drawing yet";
+  headless::ClearCallLog();
   struct Case {
     int64_t value;
     std::string text;
@@ -411,7 +411,7 @@ TEST_F(EffectsTest, BackEffectsDriftWithoutEndAndTheThirtyFirstIsDropped) {
 }
 
 TEST_F(EffectsTest, ABackEffectIsDrawnSqueezedAndTranslucent) {
-  if (!LogsDrawing()) GTEST_SKIP() << "the platform does not log drawing yet";
+  headless::ClearCallLog();
   Effects.BackEffects[2] = BackEffect{1, 950.7f, 80.9f, -0.2f, 350.0f, 7, 30};
   Effects.BackEffects[3] = BackEffect{2, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0};  // not drawn
   CameraX = 420.5f;

@@ -29,17 +29,6 @@ class GameplayTest : public PlayTest {
     if (stageId == StageSurvival) return SceneSurvival;
     return stageId >= StageDarkFirst ? SceneDarkMode : SceneArcade;
   }
-  // Whether SetupStage is in this tree yet (it clears the stage's flags); the probe leaves a
-  // fresh ARCADE stage 1 behind.
-  bool StageSetupRuns() {
-    Progression.StageCleared = 1;
-    SetupStage();
-    const bool runs = Progression.StageCleared == 0;
-    StartStage(SceneArcade, 1);
-    Scenes.ScreenWipe = ScreenWipeState{};
-    headless::ClearCallLog();
-    return runs;
-  }
 };
 
 const std::string kMan = "\x96\x9C";  // 万
@@ -49,7 +38,7 @@ const std::string kOku = "\x89\xAD";  // 億
 // Order and background
 
 TEST_F(GameplayTest, AFrameDrawsItsStepsInTheirFixedOrder) {
-  if (!LogsDrawing()) GTEST_SKIP() << "the platform does not log drawing yet";
+  headless::ClearCallLog();
   struct Case {
     int scene;
     int stageId;
@@ -138,7 +127,7 @@ TEST_F(GameplayTest, ABossBattleDarkensOnlyTheBlendedBackgrounds) {
 }
 
 TEST_F(GameplayTest, TheBackgroundFollowsTheStageTable) {
-  if (!LogsDrawing()) GTEST_SKIP() << "the platform does not log drawing yet";
+  headless::ClearCallLog();
   for (const BackgroundCase& c : kBackgrounds) {
     SCOPED_TRACE(c.stageId);
     StartStage(SceneOf(c.stageId), c.stageId);
@@ -243,7 +232,6 @@ TEST_F(GameplayTest, CountersWithoutEndStopInsteadOfOverflowing) {
 // Pause and quit
 
 TEST_F(GameplayTest, StartPausesOncePerPress) {
-  if (!ReadsKeys()) GTEST_SKIP() << "the platform does not read the keyboard yet";
   HoldKey(platform::KEY_ESCAPE, true);
   RunGameplay();
   EXPECT_EQ(Gameplay.Paused, 1);
@@ -260,7 +248,6 @@ TEST_F(GameplayTest, StartPausesOncePerPress) {
 }
 
 TEST_F(GameplayTest, StartIsIgnoredDuringTheSequencesAndTheWipe) {
-  if (!ReadsKeys()) GTEST_SKIP() << "the platform does not read the keyboard yet";
   struct Case {
     const char* name;
     uint8_t* flag;
@@ -291,7 +278,6 @@ TEST_F(GameplayTest, StartIsIgnoredDuringTheSequencesAndTheWipe) {
 }
 
 TEST_F(GameplayTest, SelectWhilePausedQuitsToTheTitleBehindTheWipe) {
-  if (!ReadsKeys()) GTEST_SKIP() << "the platform does not read the keyboard yet";
   Progression.RunScore = 4000;
   HoldKey(platform::KEY_SPACE, true);
   RunGameplay();  // not paused: select does nothing
@@ -315,7 +301,6 @@ TEST_F(GameplayTest, SelectWhilePausedQuitsToTheTitleBehindTheWipe) {
 }
 
 TEST_F(GameplayTest, SelectWhilePausedUnderACoveredScreenLeavesAtOnce) {
-  if (!ReadsKeys()) GTEST_SKIP() << "the platform does not read the keyboard yet";
   Gameplay.Paused = 1;
   Scenes.ScreenWipe = ScreenWipeState{0, 1, 1, 640};  // covered, opening at a stage start
   HoldKey(platform::KEY_SPACE, true);
@@ -343,9 +328,7 @@ TEST_F(GameplayTest, AQuitRequestedEarlierLeavesOnceTheScreenIsCovered) {
 }
 
 TEST_F(GameplayTest, PausingPlaysTheSelectSoundAndShowsThePausePicture) {
-  if (!ReadsKeys() || !LogsSound() || !LogsDrawing()) {
-    GTEST_SKIP() << "the platform does not read keys, log sound or log drawing yet";
-  }
+  headless::ClearCallLog();
   HoldKey(platform::KEY_ESCAPE, true);
   Frames(3);
   const auto sounds = LoggedCalls({"PlaySoundMem"});
@@ -369,7 +352,7 @@ TEST_F(GameplayTest, PausingPlaysTheSelectSoundAndShowsThePausePicture) {
 }
 
 TEST_F(GameplayTest, TheMusicIsKeptPlayingOnlyWhileTheWipeRestsAndNoBossFights) {
-  if (!LogsSound()) GTEST_SKIP() << "the platform does not log sound yet";
+  headless::ClearCallLog();
   struct Case {
     const char* name;
     uint8_t closing, opening, boss;
@@ -415,14 +398,13 @@ TEST_F(GameplayTest, DamageNumbersMoveInDarkModeOnlyAndEverythingHoldsWhilePause
 
   const float x = Effects.BackEffects[0].x;
   Gameplay.Paused = 1;
-  const bool logsDrawing = LogsDrawing();  // leaves the log empty
+  headless::ClearCallLog();
   Frames(5);
   EXPECT_EQ(Effects.DamageNumbers[0].alpha, 252);
   EXPECT_EQ(Effects.Particles[0].alpha, 247);
   EXPECT_EQ(Effects.BackEffects[0].x, x);
 
   // Frozen, but drawn in every paused frame, in the same place and with the same alpha.
-  if (!logsDrawing) GTEST_SKIP() << "the platform does not log drawing yet";
   struct Drawn {
     const char* function;
     const char* what;
@@ -448,7 +430,7 @@ TEST_F(GameplayTest, DamageNumbersMoveInDarkModeOnlyAndEverythingHoldsWhilePause
 // HUD
 
 TEST_F(GameplayTest, TheHudShowsScoreAndBestOfTheSceneAndPlayerCount) {
-  if (!LogsDrawing()) GTEST_SKIP() << "the platform does not log drawing yet";
+  headless::ClearCallLog();
   SaveData.bestArcade1P = 4567;
   SaveData.bestArcade2P = 8910;
   SaveData.bestSurvival1P = 111;
@@ -492,7 +474,7 @@ TEST_F(GameplayTest, TheHudShowsScoreAndBestOfTheSceneAndPlayerCount) {
 }
 
 TEST_F(GameplayTest, DarkPowerIsShownInFullOrInUnitsOfManAndOku) {
-  if (!LogsDrawing()) GTEST_SKIP() << "the platform does not log drawing yet";
+  headless::ClearCallLog();
   struct Case {
     uint64_t total;
     std::string text;
@@ -558,7 +540,7 @@ TEST_F(GameplayTest, StagesZeroSixTenAndNinetyNineShowNoLogo) {
 }
 
 TEST_F(GameplayTest, TheLogoOfEachStageIsDrawnWithItsAlpha) {
-  if (!LogsDrawing()) GTEST_SKIP() << "the platform does not log drawing yet";
+  headless::ClearCallLog();
   struct Case {
     int stageId;
     const char* file;
@@ -584,7 +566,7 @@ TEST_F(GameplayTest, TheLogoOfEachStageIsDrawnWithItsAlpha) {
 }
 
 TEST_F(GameplayTest, TheCutInBandStepsThroughItsRowsAsTheTimerRunsDown) {
-  if (!LogsDrawing()) GTEST_SKIP() << "the platform does not log drawing yet";
+  headless::ClearCallLog();
   Player& p1 = Players.PlayerSlots[0];
   p1.character = CharacterApil;
   std::vector<long long> rows;
@@ -628,7 +610,7 @@ TEST_F(GameplayTest, PlayerOneCarriesPlayerTwosCutInUnlessInASuperOfItsOwn) {
 }
 
 TEST_F(GameplayTest, PlayerOnesBandIsDrawnUnderPlayerTwos) {
-  if (!LogsDrawing()) GTEST_SKIP() << "the platform does not log drawing yet";
+  headless::ClearCallLog();
   Menu.PlayerCount = 2;
   Menu.P1Character = CharacterYome;
   Player& p1 = Players.PlayerSlots[0];
@@ -684,7 +666,7 @@ TEST_F(GameplayTest, TheLastClearOfAnArcadeRunStartsTheEnding) {
 }
 
 TEST_F(GameplayTest, TheEndingStartsWithItsMusic) {
-  if (!LogsSound()) GTEST_SKIP() << "the platform does not log sound yet";
+  headless::ClearCallLog();
   StartStage(SceneArcade, 10);
   Progression.StageCleared = 1;
   Scenes.ScreenWipe = ScreenWipeState{0, 1, 0, 680};
@@ -717,7 +699,6 @@ TEST_F(GameplayTest, BothSequencesRunInTheSameFrameClearFirst) {
 }
 
 TEST_F(GameplayTest, AStartedStageEndsBothSequences) {
-  if (!StageSetupRuns()) GTEST_SKIP() << "stage setup is not in this tree yet";
   // The clear starts the next stage: the player-down sequence of the same frame stops.
   StartStage(SceneArcade, 2);
   Progression.StageCleared = 1;

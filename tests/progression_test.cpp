@@ -104,7 +104,7 @@ TEST_F(ProgressionTest, AFallWaitsOneHundredFramesALaterOneEightyThree) {
 }
 
 TEST_F(ProgressionTest, TheJingleStartsOnTheThirtyFirstFrameOrTheFourteenth) {
-  if (!LogsSound()) GTEST_SKIP() << "the platform does not log sound yet";
+  headless::ClearCallLog();
   ASSERT_NO_FATAL_FAILURE(LoadStageMusic());
   for (int start : {0, 17}) {
     SCOPED_TRACE(start);
@@ -161,7 +161,7 @@ TEST_F(ProgressionTest, EachFrameOfBothSequencesStopsTheFourPiecesOfMusicButNotT
 }
 
 TEST_F(ProgressionTest, TheClearPictureShowsInEveryFrameOfTheSequence) {
-  if (!LogsDrawing()) GTEST_SKIP() << "the platform does not log drawing yet";
+  headless::ClearCallLog();
   for (int frame = 0; frame < 3; ++frame) RunStageClear();
   const auto draws = DrawCalls();
   ASSERT_EQ(draws.size(), 3u);
@@ -239,7 +239,6 @@ TEST_F(ProgressionTest, SurvivalEndsAtTheTitleAfterTheBanner) {
 }
 
 TEST_F(ProgressionTest, TheSurvivalBannerAcceptsButtonTwoOnly) {
-  if (!ReadsKeys()) GTEST_SKIP() << "the platform does not read the keyboard yet";
   StartStage(SceneSurvival, 99);
   SaveData.keyBindings.attack = PAD_INPUT_1;  // attack on Z: the banner still wants X
   Progression.ScreenTimer = 100;
@@ -257,7 +256,7 @@ TEST_F(ProgressionTest, TheSurvivalBannerAcceptsButtonTwoOnly) {
 }
 
 TEST_F(ProgressionTest, TheSurvivalBannerShowsTheScore) {
-  if (!LogsDrawing()) GTEST_SKIP() << "the platform does not log drawing yet";
+  headless::ClearCallLog();
   StartStage(SceneSurvival, 99);
   Progression.ScreenTimer = 98;
   Progression.RunScore = 4321;

@@ -85,32 +85,8 @@ void PlayTest::StartStage(int scene, int stageId) {
   Gameplay.StageLogoAlpha = 1;
 }
 
-bool PlayTest::LogsDrawing() {
-  headless::ClearCallLog();
-  DrawBox(0, 0, 1, 1, GetColor(0, 0, 0), TRUE);
-  const bool logged = !LoggedCalls({"DrawBox"}).empty();
-  headless::ClearCallLog();
-  return logged;
-}
-
-bool PlayTest::LogsSound() {
-  headless::ClearCallLog();
-  const int handle = Assets.SoundHandles[SeSelect];
-  PlaySoundMem(handle, PLAYTYPE_BACK, TRUE);
-  StopSoundMem(handle);
-  const bool logged = handle > 0 && !LoggedCalls({"PlaySoundMem"}).empty();
-  headless::ClearCallLog();
-  return logged;
-}
-
 void PlayTest::HoldKey(platform::Key key, bool down) {
   headless::SetKeyDown(key, down);
   ProcessMessage();
 }
 
-bool PlayTest::ReadsKeys() {
-  HoldKey(platform::KEY_ESCAPE, true);
-  const bool reads = (GetJoypadInputState(INPUT_KEY_PAD1) & PAD_INPUT_9) != 0;
-  HoldKey(platform::KEY_ESCAPE, false);
-  return reads;
-}

@@ -36,13 +36,8 @@ class PlayTest : public GameTest {
   // Puts the per-stage values of a stage start in place for `stageId` in `scene`.
   void StartStage(int scene, int stageId);
 
-  // Whether the platform already logs drawing, sound and reads the keyboard. Tests that rely
-  // on one of them skip while the platform does not (each probe leaves the log empty).
-  static bool LogsDrawing();
   // Holds or releases a key, and lets the platform take the input as a frame of the loop does.
   static void HoldKey(platform::Key key, bool down);
-  static bool LogsSound();
-  static bool ReadsKeys();
 
   std::string SaveFilePath() const { return ExeFolder() + "/save.ini"; }
 };
