@@ -172,13 +172,18 @@ int PlainFileMatchName(const char* path, char* out, size_t outSize) {
   if (path == nullptr || out == nullptr || outSize == 0) return -1;
   size_t length = std::strlen(path);
   if (length + 1 > outSize) return -1;
+  // Only a regular file can be what is looked for: a folder or FIFO of the exact name does not
+  // hide a regular file whose name differs from it only in case.
   struct stat st;
   CountCall();
   if (stat(path, &st) == 0) {
-    std::memcpy(out, path, length + 1);
-    return 0;
+    if (S_ISREG(st.st_mode)) {
+      std::memcpy(out, path, length + 1);
+      return 0;
+    }
+  } else if (errno != ENOENT) {
+    return -1;
   }
-  if (errno != ENOENT) return -1;
   const char* slash = std::strrchr(path, '/');
   std::string folder = slash == nullptr ? "." : slash == path ? "/" : std::string(path, slash);
   const char* wanted = slash == nullptr ? path : slash + 1;
@@ -196,10 +201,12 @@ int PlainFileMatchName(const char* path, char* out, size_t outSize) {
     for (size_t i = 0; i < wantedLength && equal; ++i) {
       equal = fold(static_cast<unsigned char>(name[i])) == fold(static_cast<unsigned char>(wanted[i]));
     }
-    if (equal && (!found || std::strcmp(name, best.c_str()) < 0)) {
-      best = name;
-      found = true;
-    }
+    if (!equal || (found && std::strcmp(name, best.c_str()) >= 0)) continue;
+    struct stat entrySt;
+    const std::string entryPath = folder + "/" + name;
+    if (stat(entryPath.c_str(), &entrySt) != 0 || !S_ISREG(entrySt.st_mode)) continue;
+    best = name;
+    found = true;
   }
   closedir(dir);
   if (!found) return -1;

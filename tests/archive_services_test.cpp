@@ -177,6 +177,21 @@ TEST_F(PlainFileTest, NamesMatchExactlyFirstThenWithoutRegardToCase) {
   EXPECT_EQ(PlainFileMatchName((dir / "Folder/data.dat").c_str(), out, 4), -1);
 }
 
+TEST_F(PlainFileTest, OnlyARegularFileMatches) {
+  // A folder of the exact name does not hide a regular file that differs only in case, and a
+  // folder is never the case-insensitive match.
+  std::filesystem::create_directories(dir / "Folder/data.dat");
+  std::filesystem::create_directories(dir / "Folder/BBB.DAT");
+  char out[256];
+  EXPECT_EQ(PlainFileMatchName((dir / "Folder/data.dat").c_str(), out, sizeof(out)), -1);
+  Write("Folder/DATA.DAT", Bytes("x"));
+  ASSERT_EQ(PlainFileMatchName((dir / "Folder/data.dat").c_str(), out, sizeof(out)), 0);
+  EXPECT_EQ(std::string(out), dir / "Folder/DATA.DAT");
+  Write("Folder/bbb.dat", Bytes("x"));
+  ASSERT_EQ(PlainFileMatchName((dir / "Folder/Bbb.dat").c_str(), out, sizeof(out)), 0);
+  EXPECT_EQ(std::string(out), dir / "Folder/bbb.dat");
+}
+
 TEST_F(PlainFileTest, TheDirectorySearch) {
   Write("d/b.txt", Bytes("bb"));
   Write("d/a.txt", Bytes("a"));
