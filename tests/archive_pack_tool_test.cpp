@@ -64,4 +64,16 @@ TEST_F(PackToolTest, RefusesWhatItCannotDo) {
   EXPECT_FALSE(std::filesystem::exists(dir / "out.dat"));
 }
 
+TEST_F(PackToolTest, RefusesANameEndingInHalfADoubleByteCharacter) {
+  // "\xE3\x81\x81" (a kana in UTF-8) ends in 0x81, a lead byte of code page 932: the folder's
+  // separator would be read as that character's second byte.
+  Write("tree/\xE3\x81\x81/a.txt", Bytes("a"));
+  EXPECT_EQ(Run((dir / "tree") + " " + (dir / "out.dat")), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.dat"));
+  // A name whose double-byte characters are whole packs.
+  std::filesystem::remove_all(dir / "tree");
+  Write("tree/\x81\x40x/a.txt", Bytes("a"));
+  EXPECT_EQ(Run((dir / "tree") + " " + (dir / "out.dat")), 0);
+}
+
 }  // namespace

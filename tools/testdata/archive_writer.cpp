@@ -522,6 +522,26 @@ bool PackFolder(const std::string& folder, const std::string& output, const Arch
     return false;
   }
   std::vector<ArchiveFile> files = ReadFolder(folder);
+  // A name whose last byte is a lead byte of the archive's character set would swallow the
+  // separator after it, and everything below it could never be found: refuse such names.
+  const int charClass = ClassOf(options);
+  for (const ArchiveFile& f : files) {
+    size_t i = 0;
+    while (i < f.path.size()) {
+      const auto c = static_cast<uint8_t>(f.path[i]);
+      if (c == '/') {
+        ++i;
+      } else if (LeadByte(c, charClass)) {
+        if (i + 1 >= f.path.size() || f.path[i + 1] == '/') {
+          if (error != nullptr) *error = f.path + ": the name ends in half a double-byte character";
+          return false;
+        }
+        i += 2;
+      } else {
+        ++i;
+      }
+    }
+  }
   uint64_t total = 0;
   for (const ArchiveFile& f : files) total += f.contents.size();
   if (total > 0x7FFFFFFFu) {
