@@ -50,8 +50,19 @@ class DesktopBackend : public platform::Backend {
  public:
   int Init(const platform::Settings& settings) override {
     *this = DesktopBackend();  // a fresh state for every initialisation
-    // The program handles termination signals itself (see above).
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The program handles termination signals itself (see above), from the very start: a signal
+    // that arrives while the window is being made still ends the game at its first
+    // ProcessMessage, with the save file written. SDL keeps its hands off them (its own handlers
+    // would only post a quit event); the hint is forced so an environment variable cannot undo it.
+    g_terminationRequested = 0;
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGTERM, &action, &oldTerm_);
+    sigaction(SIGINT, &action, &oldInt_);
+    signalsInstalled_ = true;
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     // Joysticks keep being read while another window has the focus, so a button let go meanwhile
     // is not still held when the game goes on.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -109,15 +120,6 @@ class DesktopBackend : public platform::Backend {
     // Joysticks and sound are welcome but not required.
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) SDL_JoystickEventState(SDL_ENABLE);
     OpenAudio();
-
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    g_terminationRequested = 0;
-    sigaction(SIGTERM, &action, &oldTerm_);
-    sigaction(SIGINT, &action, &oldInt_);
-    signalsInstalled_ = true;
     return 0;
   }
 
