@@ -59,6 +59,11 @@ int64_t FramePacer::NextStart(int64_t nowUs) {
   return due;
 }
 
+bool PresentInStepWithDisplay(int refreshHz) {
+  // 59: the rate some systems report for a 59.94 Hz display, a hair under 60 steps a second.
+  return refreshHz >= 59;
+}
+
 void HeldTracker::Press(int code) {
   if (code <= 0 || code >= kCount) return;
   held_.set(static_cast<size_t>(code));

@@ -14,17 +14,20 @@ constexpr int64_t kEpochUs = 1'000'000;
 constexpr int64_t kSecondUs = 1'000'000;
 
 // Runs the frame loop on a simulated clock: each step works for work(step) microseconds, the
-// present then waits for the display's next refresh when the display synchronises (refreshHz > 0),
-// and the pacer says when the next step begins. Returns the start time of every step.
+// present then waits for the display's next refresh when the backend chooses to present in step
+// with a display of refreshHz (0: a display that reports no rate and never synchronises), and
+// the pacer says when the next step begins. Returns the start time of every step.
 std::vector<int64_t> RunLoop(int64_t durationUs, double refreshHz,
                              const std::function<int64_t(int)>& work) {
+  // The rate as the display reports it: a whole number, 59.94 Hz being 60 or 59.
+  bool vsync = refreshHz > 0 && desktop::PresentInStepWithDisplay(static_cast<int>(refreshHz));
   desktop::FramePacer pacer;
   std::vector<int64_t> starts;
   int64_t t = kEpochUs;
   for (int step = 0; t < kEpochUs + durationUs; ++step) {
     starts.push_back(t);
     t += work(step);
-    if (refreshHz > 0) {
+    if (vsync) {
       double period = 1e6 / refreshHz;
       t = static_cast<int64_t>(
           std::ceil((std::floor(static_cast<double>(t) / period) + 1) * period));
@@ -48,7 +51,7 @@ int BusiestSecond(const std::vector<int64_t>& starts) {
 
 TEST(DesktopPacingTest, SixtyStepsASecondWhateverTheDisplayRefreshes) {
   // 0: a display without synchronisation (a virtual X server, some drivers) presents at once.
-  for (double hz : {0.0, 59.94, 60.0, 75.0, 120.0, 144.0, 165.0, 240.0}) {
+  for (double hz : {0.0, 24.0, 30.0, 50.0, 58.0, 59.94, 60.0, 75.0, 120.0, 144.0, 165.0, 240.0}) {
     SCOPED_TRACE(testing::Message() << hz << " Hz");
     auto starts = RunLoop(10 * kSecondUs, hz, [](int) { return 3000; });
     int steps = StepsBetween(starts, kEpochUs, kEpochUs + 10 * kSecondUs);
@@ -58,11 +61,25 @@ TEST(DesktopPacingTest, SixtyStepsASecondWhateverTheDisplayRefreshes) {
   }
 }
 
-TEST(DesktopPacingTest, ASlowerDisplayIsNeverMadeUpForInBursts) {
-  // A 50 Hz display shows 50 frames a second; the steps it cannot show are not raced through
-  // afterwards: no two steps ever begin closer together than one step at 60 a second.
+TEST(DesktopPacingTest, FramesWaitForTheDisplayOnlyWhereThatKeepsSixtyStepsASecond) {
+  struct Case {
+    int refreshHz;
+    bool vsync;
+  };
+  // 0 and below: the display did not say.
+  for (Case c : {Case{-1, false}, Case{0, false}, Case{1, false}, Case{24, false}, Case{30, false},
+                 Case{50, false}, Case{56, false}, Case{58, false}, Case{59, true}, Case{60, true},
+                 Case{75, true}, Case{120, true}, Case{144, true}, Case{240, true}}) {
+    EXPECT_EQ(desktop::PresentInStepWithDisplay(c.refreshHz), c.vsync) << c.refreshHz << " Hz";
+  }
+}
+
+TEST(DesktopPacingTest, ASlowerDisplayDoesNotSlowTheGame) {
+  // A 50 Hz display is not waited for: the game still makes 600 steps in 10 s, evenly, never
+  // two closer together than one step at 60 a second.
+  EXPECT_FALSE(desktop::PresentInStepWithDisplay(50));
   auto starts = RunLoop(10 * kSecondUs, 50.0, [](int) { return 3000; });
-  EXPECT_NEAR(StepsBetween(starts, kEpochUs, kEpochUs + 10 * kSecondUs), 500, 5);
+  EXPECT_EQ(StepsBetween(starts, kEpochUs, kEpochUs + 10 * kSecondUs), 600);
   for (size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], 16666) << i;
 }
 

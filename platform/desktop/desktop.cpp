@@ -92,7 +92,8 @@ class DesktopBackend : public platform::Backend {
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window_ == nullptr) return FailInit("cannot open the window");
-    // Synchronised with the display to avoid tearing; the pace itself comes from our own clock.
+    // Synchronised with the display to avoid tearing, where the display is fast enough (see
+    // UpdateVsync); the pace itself comes from our own clock.
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ != nullptr && OpenGlRunsInSoftware(renderer_)) {
@@ -103,7 +104,12 @@ class DesktopBackend : public platform::Backend {
       renderer_ = nullptr;
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ != nullptr) {
+      synchronises_ = true;
+      UpdateVsync();
+    } else {
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (renderer_ == nullptr) return FailInit("cannot draw in the window");
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -209,6 +215,19 @@ class DesktopBackend : public platform::Backend {
     return -1;
   }
 
+  // Waits for the display's refresh when presenting only where that keeps 60 steps a second.
+  // Only the renderer asked for vsync is touched; the software one presents at once anyway.
+  void UpdateVsync() {
+    if (!synchronises_ || renderer_ == nullptr) return;
+    int refreshHz = 0;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) {
+      refreshHz = mode.refresh_rate;
+    }
+    SDL_RenderSetVSync(renderer_, desktop::PresentInStepWithDisplay(refreshHz) ? 1 : 0);
+  }
+
   // SDL falls back to drivers that show nothing when no display is reachable; a game running
   // unseen is a window that could not be opened. They serve only when asked for by name.
   static bool ShowsOnScreen() {
@@ -301,6 +320,9 @@ class DesktopBackend : public platform::Backend {
       case SDL_WINDOWEVENT_CLOSE:
         closeRequested_ = true;
         break;
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // moved to another screen, maybe a slower one
+        UpdateVsync();
+        break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
         activity_.Apply(Change::kFocusLost);
         // Key releases are not seen while another window has the focus.
@@ -379,6 +401,7 @@ class DesktopBackend : public platform::Backend {
   desktop::WindowActivity activity_;
   desktop::FramePacer pacer_;
   bool closeRequested_ = false;
+  bool synchronises_ = false;  // the renderer is one that can wait for the display
   struct sigaction oldTerm_ = {};
   struct sigaction oldInt_ = {};
   bool signalsInstalled_ = false;

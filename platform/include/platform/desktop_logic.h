@@ -57,6 +57,13 @@ class FramePacer {
   int64_t steps_ = 0;
 };
 
+// Whether frames are presented in step with the display (vsync). Waiting for a display that
+// refreshes at least about 60 times a second costs the game no steps, and the clock above keeps
+// a faster one from speeding it up. A slower display (50 Hz, 30 Hz) would hold every step back
+// to its own rate, and an unknown rate (0 or less) might be such a one: there the frames are
+// presented at once and the clock alone sets the pace.
+bool PresentInStepWithDisplay(int refreshHz);
+
 // ---------------------------------------------------------------------------------------------
 // Held keys or buttons, from press and release events. A press that is released again before
 // the next look still counts as held for that one look, so a quick tap between two frames is
