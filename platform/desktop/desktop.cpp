@@ -124,6 +124,9 @@ class DesktopBackend : public platform::Backend {
     SDL_RenderPresent(renderer_);
 
     // Joysticks and sound are welcome but not required.
+    // SDL's HIDAPI drivers report the d-pad of common pads as plain buttons; the system's own
+    // drivers report it as a hat, which is read as directions.
+    SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) SDL_JoystickEventState(SDL_ENABLE);
     OpenAudio();
     return 0;
