@@ -92,6 +92,8 @@ class DesktopBackend : public platform::Backend {
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window_ == nullptr) return FailInit("cannot open the window");
+    // SDL starts taking text at start-up; an input method would then swallow game keys.
+    SDL_StopTextInput();
     // Synchronised with the display to avoid tearing, where the display is fast enough (see
     // UpdateVsync); the pace itself comes from our own clock.
     renderer_ =
