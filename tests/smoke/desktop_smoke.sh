@@ -3,14 +3,18 @@
 # holds the stand-in data/ tree:
 # - Zandrel opens a 640 x 480 window titled "Zandrel" with the program's icon, and what it shows
 #   is not one flat colour;
-# - Escape does not end it;
+# - Escape does not end it (and, like any key, moves the title screen on);
 # - asked to close the way the window's close button asks, it ends with exit code 0 and leaves a
 #   904-byte save.ini beside the program;
-# - a termination signal ends it the same way, also while its window has lost the focus;
+# - a termination signal ends it the same way, also while its window has lost the focus, and
+#   while the focus is elsewhere the game stands still;
 # - ZandrelExclusive covers the whole screen and ends the same way.
+# Every wait lasts at most SMOKE_WAIT_S seconds (60 unless set), so a slow machine only takes
+# longer; nothing is timed by a fixed pause alone.
 # Usage: desktop_smoke.sh <Zandrel> <ZandrelExclusive> <make_test_data> <x11_poke>
 # Exit code 0 when everything held, 1 when something did not, 77 (skipped) when the virtual X
-# server or the X tools are not installed (scripts/setup.sh installs them).
+# server or the X tools are not installed (scripts/setup.sh installs them) and CI is not set; on
+# CI their absence is a failure, since there the test must run.
 set -u
 
 if [ $# -ne 4 ]; then
@@ -23,12 +27,28 @@ make_data=$3
 poke=$4
 here=$(pwd)
 
+wait_s=${SMOKE_WAIT_S:-60}
+case "$wait_s" in '' | *[!0-9]* | 0)
+  echo "SMOKE_WAIT_S must be a whole number of seconds above 0, not \"$wait_s\"" >&2
+  exit 2
+  ;;
+esac
+
 for tool in Xvfb xwininfo xprop import identify; do
   if ! command -v "$tool" >/dev/null 2>&1; then
+    if [ -n "${CI:-}" ]; then
+      echo "FAILED: $tool is not installed, and on CI this test must run (see scripts/setup.sh)"
+      exit 1
+    fi
     echo "SKIP: $tool is not installed"
     exit 77
   fi
 done
+
+now_ms() { date +%s%3N; }
+started_ms=$(now_ms)
+# seconds_since <ms>: the time since then, in seconds with one decimal.
+seconds_since() { awk -v d=$(($(now_ms) - $1)) 'BEGIN {printf "%.1f", d / 1000}'; }
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -43,24 +63,56 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# show_logs: everything the programs and the X server wrote so far.
+show_logs() {
+  local log
+  for log in "$work"/*.log; do
+    [ -f "$log" ] || continue
+    echo "--- $(basename "$log"):"
+    cat "$log"
+  done
+  echo "---"
+}
+
 failures=0
-pass() { echo "ok: $*"; }
+pass() { echo "ok [$(seconds_since "$started_ms") s]: $*"; }
 fail() {
-  echo "FAILED: $*"
+  echo "FAILED [$(seconds_since "$started_ms") s]: $*"
   failures=$((failures + 1))
+  show_logs
+}
+# give_up <what>: a failure after which nothing else can be checked.
+give_up() {
+  fail "$*"
+  exit 1
+}
+
+# wait_until <command...>: runs the command every 0.2 s until it succeeds (status 0) or
+# SMOKE_WAIT_S seconds have passed, or, with a program running, until that program has ended.
+# Sets waited to the seconds it took.
+waited=0
+wait_until() {
+  local from deadline
+  from=$(now_ms)
+  deadline=$((from + wait_s * 1000))
+  while :; do
+    if "$@"; then
+      waited=$(seconds_since "$from")
+      return 0
+    fi
+    if [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null; then break; fi
+    [ "$(now_ms)" -ge "$deadline" ] && break
+    sleep 0.2
+  done
+  waited=$(seconds_since "$from")
+  return 1
 }
 
 # A virtual screen on a free display number.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "FAILED: the virtual X server did not start"
-  cat "$work/xvfb.log"
-  exit 1
+if ! wait_until test -s "$work/display"; then
+  give_up "the virtual X server did not start within $wait_s s"
 fi
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
@@ -71,34 +123,68 @@ unset WAYLAND_DISPLAY
 # there too.
 game="$work/game"
 mkdir -p "$game"
-if ! "$make_data" "$game"; then
-  echo "FAILED: could not write the test data"
-  exit 1
+if ! "$make_data" "$game" >"$work/make_test_data.log" 2>&1; then
+  give_up "could not write the test data"
 fi
 cp "$zandrel" "$game/Zandrel"
 cp "$exclusive" "$game/ZandrelExclusive"
 cd "$game" || exit 1
 
-# start <program>: starts it in the background with no save.ini beside it.
+# start <program>: starts it in the background with no save.ini beside it, logging into a file of
+# its own for each run.
+runs=0
 start() {
   rm -f save.ini
-  "./$1" >"$work/$1.log" 2>&1 &
+  runs=$((runs + 1))
+  "./$1" >"$work/run$runs-$1.log" 2>&1 &
   game_pid=$!
+  run_started_ms=$(now_ms)
+  echo "run $runs: $1 started (pid $game_pid)"
 }
 
-# find_window: prints the id of the window named "Zandrel" once it is shown, waiting up to 15 s.
-find_window() {
+# shown_window: prints the id of the window named "Zandrel" once it is shown; fails until then.
+shown_window() {
   local id
-  for _ in $(seq 150); do
-    id=$(xwininfo -name Zandrel 2>/dev/null |
-      awk '/Window id:/ {id=$4} /Map State: IsViewable/ {shown=1} END {if (shown) print id}')
-    if [ -n "$id" ]; then
-      echo "$id"
-      return
-    fi
-    kill -0 "$game_pid" 2>/dev/null || return
-    sleep 0.1
-  done
+  id=$(xwininfo -name Zandrel 2>/dev/null |
+    awk '/Window id:/ {id=$4} /Map State: IsViewable/ {shown=1} END {if (shown) print id}')
+  [ -n "$id" ] && echo "$id"
+}
+
+# find_window <program>: sets window to the id of the shown window, or reports it missing.
+find_window() {
+  window=""
+  if wait_until shown_window >/dev/null; then window=$(shown_window); fi
+  if [ -n "$window" ]; then
+    pass "$1 opened a window named \"Zandrel\" (after $(seconds_since "$run_started_ms") s)"
+    return 0
+  fi
+  fail "$1 opened no window named \"Zandrel\" within $wait_s s"
+  return 1
+}
+
+# screenshot <file>: the window's picture; fails when it cannot be taken.
+screenshot() { import -window "$window" "$1" 2>/dev/null; }
+
+# shows_picture: takes a screenshot and succeeds when it has more than one colour. The credit
+# picture shown first is one flat colour, so this also proves the frame loop is running.
+colours=0
+shows_picture() {
+  screenshot "$work/screen.png" || return 1
+  colours=$(identify -format '%k' "$work/screen.png" 2>/dev/null)
+  case "$colours" in '' | *[!0-9]*) colours=0 ;; esac
+  [ "$colours" -gt 1 ]
+}
+
+# wait_picture <what>: waits for a picture of more than one colour.
+wait_picture() {
+  if wait_until shows_picture; then
+    pass "$1: the window shows a picture ($colours colours, after $waited s)"
+    return 0
+  fi
+  [ -f "$work/screen.png" ] && cp "$work/screen.png" "$here/desktop_smoke_screen.png"
+  fail "$1: the window shows $colours colour(s) only after $waited s" \
+    "(see $here/desktop_smoke_screen.png)"
+  return 1
 }
 
 # running <what>: checks that the program has not ended.
@@ -106,15 +192,13 @@ running() {
   if kill -0 "$game_pid" 2>/dev/null; then pass "$1: still running"; else fail "$1: the program ended"; fi
 }
 
-# finish <how>: waits up to 10 s for the program to end, then checks its exit code and save.ini.
+# finish <how>: waits for the program to end, then checks its exit code and save.ini.
+ended() { ! kill -0 "$game_pid" 2>/dev/null; }
 finish() {
-  local how=$1 code size
-  for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$game_pid" 2>/dev/null; then
-    fail "$how: still running 10 s later"
+  local how=$1 code size asked_ms
+  asked_ms=$(now_ms)
+  if ! wait_until ended; then
+    fail "$how: still running $waited s later"
     kill -KILL "$game_pid"
     wait "$game_pid" 2>/dev/null
     game_pid=""
@@ -123,7 +207,11 @@ finish() {
   wait "$game_pid"
   code=$?
   game_pid=""
-  if [ "$code" -eq 0 ]; then pass "$how: exit code 0"; else fail "$how: exit code $code"; fi
+  if [ "$code" -eq 0 ]; then
+    pass "$how: exit code 0 (ended $(seconds_since "$asked_ms") s after being asked)"
+  else
+    fail "$how: exit code $code"
+  fi
   size=$(stat -c %s save.ini 2>/dev/null || echo "no")
   if [ "$size" = 904 ]; then pass "$how: save.ini is 904 bytes"; else fail "$how: save.ini: $size bytes"; fi
 }
@@ -134,14 +222,22 @@ geometry() {
                            /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 
+# context_switches: how often the program's main thread has given up the processor by itself
+# (waiting, sleeping) so far.
+context_switches() { awk '/^voluntary_ctxt_switches:/ {print $2}' "/proc/$game_pid/status" 2>/dev/null; }
+
+# switches_over_2s: prints how often the main thread waited during the next two seconds.
+switches_over_2s() {
+  local before after
+  before=$(context_switches)
+  sleep 2
+  after=$(context_switches)
+  case "$before$after" in '' | *[!0-9]*) echo "?" ;; *) echo $((after - before)) ;; esac
+}
+
 # --- Zandrel: the window, its picture, Escape, the close button.
 start Zandrel
-window=$(find_window)
-if [ -z "$window" ]; then
-  fail "Zandrel opened no window named \"Zandrel\""
-  cat "$work/Zandrel.log"
-else
-  pass "Zandrel opened a window named \"Zandrel\""
+if find_window Zandrel; then
   xprop -id "$window" WM_NAME _NET_WM_NAME >"$work/title"
   if grep -q '^WM_NAME(STRING) = "Zandrel"$' "$work/title" &&
     grep -q '^_NET_WM_NAME(UTF8_STRING) = "Zandrel"$' "$work/title"; then
@@ -157,55 +253,57 @@ else
     fail "the window has no icon"
   fi
 
-  # The title screen comes after the credit picture (one flat colour) and the loading: wait for
-  # a picture of more than one colour.
-  colours=0
-  for _ in $(seq 40); do
-    if import -window "$window" "$work/screen.png" 2>/dev/null; then
-      colours=$(identify -format '%k' "$work/screen.png" 2>/dev/null)
-      case "$colours" in '' | *[!0-9]*) colours=0 ;; esac
-      [ "$colours" -gt 1 ] && break
-    fi
-    sleep 0.5
-  done
+  # The title screen comes after the credit picture (one flat colour) and the loading.
+  wait_picture "Zandrel"
   [ -f "$work/screen.png" ] && cp "$work/screen.png" "$here/desktop_smoke_screen.png"
-  if [ "$colours" -gt 1 ]; then
-    pass "the window shows a picture ($colours colours)"
-  else
-    fail "the window shows $colours colour(s) only (see $here/desktop_smoke_screen.png)"
-  fi
 
-  for _ in 1 2 3; do "$poke" key "$window" Escape; done
-  sleep 1
-  running "after Escape"
+  # Escape pauses and never quits; on the title screen, like any key, it moves on to the menu.
+  if screenshot "$work/before_escape.png"; then
+    "$poke" key "$window" Escape
+    sleep 2
+    running "2 s after Escape"
+    if screenshot "$work/after_escape.png" &&
+      [ "$(identify -format '%#' "$work/before_escape.png")" != \
+        "$(identify -format '%#' "$work/after_escape.png")" ]; then
+      pass "after Escape the screen has moved on"
+    else
+      fail "the screen is the same 2 s after Escape"
+    fi
+  else
+    fail "no screenshot could be taken before Escape"
+  fi
   "$poke" close "$window"
 fi
 finish "close button"
 
-# --- Zandrel: a termination signal, once running and once with the focus elsewhere.
+# --- Zandrel: a termination signal once the frame loop is running.
 start Zandrel
-window=$(find_window)
-sleep 0.5
+if find_window Zandrel; then wait_picture "before the termination signal"; fi
 kill -TERM "$game_pid"
 finish "termination signal"
 
+# --- Zandrel: the focus elsewhere stops the game; a termination signal still ends it.
 start Zandrel
-window=$(find_window)
-if [ -n "$window" ]; then
+if find_window Zandrel && wait_picture "before losing the focus"; then
+  active=$(switches_over_2s)
   "$poke" focus-out "$window"
-  sleep 1
+  sleep 0.5
+  frozen=$(switches_over_2s)
   running "after losing the focus"
+  # A running game waits about 60 times a second between frames and more for the X server; a
+  # standing one wakes about 10 times a second. The margin is wide for a busy machine.
+  if [ "$active" != "?" ] && [ "$frozen" != "?" ] && [ $((frozen * 3)) -lt "$active" ]; then
+    pass "without the focus the game stands still ($active waits in 2 s before, $frozen after)"
+  else
+    fail "without the focus the game still runs ($active waits in 2 s before, $frozen after)"
+  fi
 fi
 kill -TERM "$game_pid"
 finish "termination signal while the focus is elsewhere"
 
 # --- ZandrelExclusive: the whole screen.
 start ZandrelExclusive
-window=$(find_window)
-if [ -z "$window" ]; then
-  fail "ZandrelExclusive opened no window named \"Zandrel\""
-  cat "$work/ZandrelExclusive.log"
-else
+if find_window ZandrelExclusive; then
   where=$(geometry "$window")
   if [ "$where" = "0 0 1024 768" ]; then
     pass "ZandrelExclusive covers the screen"
@@ -217,7 +315,7 @@ fi
 finish "ZandrelExclusive's close button"
 
 if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed"
+  echo "$failures check(s) failed after $(seconds_since "$started_ms") s"
   exit 1
 fi
-echo "all checks passed"
+echo "all checks passed in $(seconds_since "$started_ms") s"
