@@ -21,11 +21,13 @@ if [ $# -ne 4 ]; then
   echo "usage: $0 <Zandrel> <ZandrelExclusive> <make_test_data> <x11_poke>" >&2
   exit 2
 fi
-zandrel=$1
-exclusive=$2
-make_data=$3
-poke=$4
 here=$(pwd)
+# The programs are run from another folder: paths given relative to this one are made absolute.
+absolute() { case "$1" in /*) echo "$1" ;; *) echo "$here/$1" ;; esac; }
+zandrel=$(absolute "$1")
+exclusive=$(absolute "$2")
+make_data=$(absolute "$3")
+poke=$(absolute "$4")
 
 wait_s=${SMOKE_WAIT_S:-60}
 case "$wait_s" in '' | *[!0-9]* | 0)
@@ -108,14 +110,21 @@ wait_until() {
   return 1
 }
 
-# A virtual screen on a free display number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# A virtual screen on a free display number. By default an X server starts over when its last
+# client leaves, and refuses connections meanwhile: a program started just after the one before
+# ended could then find no display. -noreset keeps it as it is.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
+  2>"$work/xvfb.log" &
 xvfb_pid=$!
 if ! wait_until test -s "$work/display"; then
   give_up "the virtual X server did not start within $wait_s s"
 fi
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
+# Started is not yet ready: wait until it answers.
+if ! wait_until xwininfo -root >/dev/null 2>&1; then
+  give_up "the virtual X server on $DISPLAY did not answer within $wait_s s"
+fi
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 unset WAYLAND_DISPLAY
 
@@ -258,19 +267,27 @@ if find_window Zandrel; then
   [ -f "$work/screen.png" ] && cp "$work/screen.png" "$here/desktop_smoke_screen.png"
 
   # Escape pauses and never quits; on the title screen, like any key, it moves on to the menu.
-  if screenshot "$work/before_escape.png"; then
-    "$poke" key "$window" Escape
-    sleep 2
-    running "2 s after Escape"
-    if screenshot "$work/after_escape.png" &&
-      [ "$(identify -format '%#' "$work/before_escape.png")" != \
-        "$(identify -format '%#' "$work/after_escape.png")" ]; then
-      pass "after Escape the screen has moved on"
-    else
-      fail "the screen is the same 2 s after Escape"
-    fi
-  else
+  # The title's prompt blinks, so every look the title has by itself is collected first (over
+  # more than one blink), and what follows Escape must be none of them.
+  : >"$work/title_looks"
+  title_from=$(now_ms)
+  while [ $(($(now_ms) - title_from)) -lt 2000 ]; do
+    screenshot "$work/title.png" && identify -format '%#\n' "$work/title.png" >>"$work/title_looks"
+    sleep 0.1
+  done
+  "$poke" key "$window" Escape
+  sleep 2
+  running "2 s after Escape"
+  if ! screenshot "$work/after_escape.png"; then
+    fail "no screenshot could be taken after Escape"
+  elif [ ! -s "$work/title_looks" ]; then
     fail "no screenshot could be taken before Escape"
+  elif grep -qxF "$(identify -format '%#' "$work/after_escape.png")" "$work/title_looks"; then
+    fail "2 s after Escape the screen still shows the title" \
+      "($(sort -u "$work/title_looks" | wc -l) look(s) of it seen before)"
+  else
+    pass "after Escape the screen has moved on from the title" \
+      "($(sort -u "$work/title_looks" | wc -l) look(s) of it seen before)"
   fi
   "$poke" close "$window"
 fi
