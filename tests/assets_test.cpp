@@ -2,6 +2,7 @@
 #include <set>
 
 #include "assets.h"
+#include "call_log.h"
 #include "game_fixture.h"
 #include "game_state.h"
 #include "platform/platform.h"
@@ -18,17 +19,6 @@ using platform::LoggedCall;
 std::string WithAlphaSuffix(const std::string& path) {
   size_t dot = path.rfind('.');
   return path.substr(0, dot) + "_a" + path.substr(dot);
-}
-
-// The calls of the given functions in the log, in order.
-std::vector<LoggedCall> Calls(std::initializer_list<const char*> functions) {
-  std::vector<LoggedCall> out;
-  for (const LoggedCall& call : headless::CallLog()) {
-    for (const char* f : functions) {
-      if (call.function == f) out.push_back(call);
-    }
-  }
-  return out;
 }
 
 class AssetsTest : public GameTest {
@@ -57,7 +47,7 @@ TEST_F(AssetsTest, LoadsTheCreditThenEveryPictureThenEverySoundInOrder) {
   for (const char* path : kSoundPaths) expected.push_back(path);
   EXPECT_EQ(opens, expected);
   // The credit picture is shown at once, before anything else loads.
-  std::vector<LoggedCall> calls = Calls({"LoadGraph", "DrawGraph", "ScreenFlip", "LoadSoundMem"});
+  std::vector<LoggedCall> calls = CallsOf({"LoadGraph", "DrawGraph", "ScreenFlip", "LoadSoundMem"});
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(calls[0].function, "LoadGraph");
   EXPECT_EQ(calls[1].function, "DrawGraph");
@@ -111,7 +101,7 @@ TEST_F(AssetsTest, LoadStageBgmLoadsTheMusicOfTheStage) {
     headless::ClearCallLog();
     LoadStageBgm();
     EXPECT_EQ(Assets.StageBgmLoaded, 1);
-    std::vector<LoggedCall> loads = Calls({"LoadSoundMem"});
+    std::vector<LoggedCall> loads = CallsOf({"LoadSoundMem"});
     if (c.path != nullptr) {
       ASSERT_EQ(loads.size(), 1u);
       EXPECT_EQ(loads[0].text, c.path);
@@ -122,14 +112,14 @@ TEST_F(AssetsTest, LoadStageBgmLoadsTheMusicOfTheStage) {
       EXPECT_EQ(Assets.StageBgm, -1);
     }
     // The previous music is freed first; "no handle" frees nothing.
-    std::vector<LoggedCall> deletes = Calls({"DeleteSoundMem"});
+    std::vector<LoggedCall> deletes = CallsOf({"DeleteSoundMem"});
     ASSERT_EQ(deletes.size(), 1u);
     EXPECT_EQ(deletes[0].args[0], previous);
     if (previous > 0) {
       EXPECT_EQ(CheckSoundMem(previous), -1);
     }
     // Then all four looping pieces are stopped.
-    std::vector<LoggedCall> stops = Calls({"StopSoundMem"});
+    std::vector<LoggedCall> stops = CallsOf({"StopSoundMem"});
     ASSERT_EQ(stops.size(), 4u);
     EXPECT_EQ(stops[0].args[0], Assets.StageBgm);
     EXPECT_EQ(stops[1].file, "data/bgm/Battle1.mp3");
@@ -186,7 +176,7 @@ TEST_F(AssetsTest, TheMusicWatchdogKeepsTheModesMusicPlaying) {
     // A piece that already plays is left alone, not restarted.
     headless::ClearCallLog();
     KeepBgmPlaying();
-    EXPECT_TRUE(Calls({"PlaySoundMem"}).empty());
+    EXPECT_TRUE(CallsOf({"PlaySoundMem"}).empty());
   }
   // P1 falling in ARCADE stops the music in that very frame.
   Scenes.CurrentScene = SceneArcade;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "call_log.h"
 #include "game_fixture.h"
 #include "game_state.h"
 #include "platform/platform.h"
@@ -47,13 +48,7 @@ class FrontEndTest : public GameTest {
     ProcessMessage();
   }
 
-  static std::vector<platform::LoggedCall> Calls(const std::string& function) {
-    std::vector<platform::LoggedCall> found;
-    for (const auto& call : headless::CallLog()) {
-      if (call.function == function) found.push_back(call);
-    }
-    return found;
-  }
+  static std::vector<platform::LoggedCall> Calls(const std::string& function) { return CallsOf(function); }
   static int SelectSounds() {
     int count = 0;
     for (const auto& call : Calls("PlaySoundMem")) {
