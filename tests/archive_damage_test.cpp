@@ -1,10 +1,9 @@
 // Damaged and truncated archives: opens fail or serve the bytes that are there, and nothing
 // crashes, hangs or reads outside the file, the table block or the buffers. CI also runs this
 // under AddressSanitizer and UndefinedBehaviorSanitizer.
-#include <unistd.h>
-
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 #include "archive_fixture.h"
 

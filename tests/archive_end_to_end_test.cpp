@@ -1,16 +1,15 @@
 // The game's start-up loading from a data.dat packed from the data/ folder, against the same
 // start-up from the folder itself.
-#include <unistd.h>
-
 #include <filesystem>
 #include <map>
+#include <unistd.h>
 
+#include "app/assets.h"
+#include "app/game_state.h"
+#include "app/startup.h"
 #include "archive_fixture.h"
-#include "assets.h"
-#include "game_state.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
-#include "startup.h"
 #include "testdata.h"
 
 namespace {

@@ -1,11 +1,10 @@
 // The file-access table: handles, absolute paths, the search for an archive along a path, the
 // lookup cache, the folder-or-archive decision and listings.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "archive_fixture.h"
 #include "platform/platform.h"

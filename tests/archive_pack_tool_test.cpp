@@ -1,8 +1,7 @@
 // The packing tool: a folder in, an archive of any version out, read back through the table.
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <sys/wait.h>
 
 #include "archive_fixture.h"
 #include "testdata.h"

@@ -1,12 +1,11 @@
 // The platform services under the archive reader: plain files, the directory search, memory,
 // the lock, the character-set helpers and the date conversion.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "archive_fixture.h"
 #include "platform/services.h"

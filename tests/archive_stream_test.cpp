@@ -1,8 +1,7 @@
 // Archive streams and the table of open archives.
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 #include "archive_fixture.h"
 #include "testdata.h"

@@ -1,16 +1,16 @@
 // Start-up loading and the music rules.
 #include <set>
 
-#include "assets.h"
+#include "app/assets.h"
+#include "app/game_state.h"
+#include "app/startup.h"
 #include "call_log.h"
+#include "front/scenes.h"
 #include "game_fixture.h"
-#include "game_state.h"
 #include "platform/platform.h"
-#include "players.h"
+#include "play/stage.h"
+#include "players/player.h"
 #include "recording_table.h"
-#include "scenes.h"
-#include "stage.h"
-#include "startup.h"
 
 namespace {
 

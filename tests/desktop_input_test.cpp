@@ -1,7 +1,6 @@
 // Keys, mouse buttons and joysticks as the desktop backend hands them to the platform, and the
 // window's activity.
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "platform/desktop_logic.h"

@@ -1,9 +1,8 @@
 // The pace of the frame loop: 60 steps a second by the game's own clock, whatever the display.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "platform/desktop_logic.h"

@@ -1,7 +1,6 @@
 // Where the 640 x 480 picture goes in the window or on the screen.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 #include "platform/desktop_logic.h"
 

@@ -1,6 +1,5 @@
 // The window's icon and the choice of renderer.
 #include <gtest/gtest.h>
-
 #include <set>
 #include <vector>
 

@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "assets.h"
-#include "breakables.h"
-#include "effects.h"
-#include "enemies.h"
-#include "gameplay.h"
+#include "actors/breakable.h"
+#include "actors/enemy.h"
+#include "app/assets.h"
+#include "app/save.h"
+#include "play/gameplay.h"
 #include "play_fixture.h"
-#include "players.h"
-#include "save.h"
+#include "players/player.h"
+#include "pools/effects.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "assets.h"
-#include "effects.h"
-#include "gameplay.h"
-#include "map_cells.h"
-#include "menu.h"
+#include "app/assets.h"
+#include "app/save.h"
+#include "front/scenes.h"
+#include "front/title_menu.h"
+#include "play/gameplay.h"
+#include "play/map_cells.h"
+#include "play/progression.h"
+#include "play/stage.h"
 #include "play_fixture.h"
-#include "players.h"
-#include "progression.h"
-#include "save.h"
-#include "scenes.h"
-#include "stage.h"
+#include "players/player.h"
+#include "pools/effects.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <ostream>
 #include <vector>
 
-#include "counters.h"
-#include "effects.h"
+#include "app/startup.h"
+#include "common/numbers.h"
+#include "front/scenes.h"
+#include "front/title_menu.h"
 #include "front_end_fixture.h"
-#include "gameplay.h"
-#include "menu.h"
-#include "players.h"
-#include "progression.h"
-#include "scenes.h"
-#include "stage.h"
-#include "startup.h"
+#include "play/gameplay.h"
+#include "play/progression.h"
+#include "play/stage.h"
+#include "players/player.h"
+#include "pools/effects.h"
 
 namespace {
 

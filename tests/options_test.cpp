@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "counters.h"
+#include "app/startup.h"
+#include "common/numbers.h"
+#include "front/options.h"
+#include "front/scenes.h"
 #include "front_end_fixture.h"
-#include "options.h"
-#include "scenes.h"
-#include "startup.h"
 
 namespace {
 

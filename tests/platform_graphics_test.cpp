@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "recording_table.h"
 #include "picture_helpers.h"
+#include "recording_table.h"
 
 namespace {
 

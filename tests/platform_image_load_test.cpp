@@ -1,15 +1,14 @@
 // Loading pictures: the PNG kinds (palette, grey, 16-bit, tRNS, interlaced, gamma) come out as
 // the stored 8-bit colours; JPEGs decode; damaged, truncated, empty and oversized files give -1
 // without crashing or printing.
-#include <png.h>
-#include <zlib.h>
-
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <png.h>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 #include "game_fixture.h"
 #include "picture_helpers.h"

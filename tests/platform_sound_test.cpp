@@ -9,9 +9,9 @@
 
 #include "archive/file_access.h"
 #include "game_fixture.h"
-#include "recording_table.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "recording_table.h"
 #include "testdata.h"
 
 namespace {

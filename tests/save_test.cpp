@@ -1,13 +1,12 @@
 // save.ini: the record's bytes, the defaults, odd files, and replacing it safely.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
+#include "app/save.h"
+#include "app/startup.h"
 #include "game_fixture.h"
-#include "save.h"
-#include "startup.h"
 #include "testdata.h"
 
 namespace {

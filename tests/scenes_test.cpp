@@ -2,19 +2,19 @@
 #include <array>
 #include <vector>
 
-#include "assets.h"
+#include "app/assets.h"
+#include "app/game_state.h"
+#include "app/save.h"
 #include "call_log.h"
+#include "front/scenes.h"
+#include "front/title_menu.h"
 #include "game_fixture.h"
-#include "game_state.h"
-#include "gameplay.h"
-#include "map_cells.h"
-#include "menu.h"
 #include "platform/platform.h"
-#include "progression.h"
-#include "save.h"
-#include "scenes.h"
-#include "stage.h"
-#include "stage_tables.h"
+#include "play/gameplay.h"
+#include "play/map_cells.h"
+#include "play/progression.h"
+#include "play/stage.h"
+#include "play/stage_tables.h"
 
 namespace {
 

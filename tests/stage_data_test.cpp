@@ -2,16 +2,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "map_cells.h"
+#include "play/map_cells.h"
+#include "play/stage_tables.h"
 #include "stage_format.h"
-#include "stage_tables.h"
 
 namespace {
 

@@ -2,23 +2,23 @@
 // map, and what a stage start keeps.
 #include <vector>
 
-#include "breakables.h"
-#include "effects.h"
-#include "enemies.h"
+#include "actors/breakable.h"
+#include "actors/enemy.h"
+#include "app/game_state.h"
+#include "app/save.h"
+#include "front/scenes.h"
+#include "front/title_menu.h"
 #include "game_fixture.h"
-#include "game_state.h"
-#include "gameplay.h"
-#include "map_cells.h"
-#include "map_enemies.h"
-#include "menu.h"
 #include "platform/platform.h"
-#include "players.h"
-#include "progression.h"
-#include "save.h"
-#include "scenes.h"
-#include "shots.h"
-#include "stage.h"
-#include "stage_tables.h"
+#include "play/gameplay.h"
+#include "play/map_cells.h"
+#include "play/map_enemies.h"
+#include "play/progression.h"
+#include "play/stage.h"
+#include "play/stage_tables.h"
+#include "players/player.h"
+#include "pools/effects.h"
+#include "pools/shots.h"
 
 namespace {
 

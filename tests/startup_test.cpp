@@ -1,19 +1,18 @@
 // Start-up, the frame loop and the exit: the exit codes, when save.ini is written, where the
 // program's folder is and which directory each file is looked for in.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "app/assets.h"
+#include "app/game_state.h"
+#include "app/save.h"
+#include "app/startup.h"
 #include "game_fixture.h"
-#include "assets.h"
-#include "game_state.h"
 #include "platform/internal.h"
-#include "save.h"
-#include "stage.h"
-#include "startup.h"
+#include "play/stage.h"
 #include "testdata.h"
 
 namespace {

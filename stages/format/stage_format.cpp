@@ -410,7 +410,7 @@ std::string EmitTables(const std::vector<StageFile>& stages) {
 
   std::ostringstream out;
   out << "// Made at build time from the level files in stages/ by stagec; edit those files, not this one.\n";
-  out << "#include \"stage_tables.h\"\n\nnamespace {\n";
+  out << "#include \"play/stage_tables.h\"\n\nnamespace {\n";
   for (const StageFile* stage : sorted) {
     if (stage->sameAs >= 0) continue;
     out << "\nconst int32_t " << arrayName(stage->stageId) << "[" << kRows << " * " << stage->width << "] = {\n";

@@ -58,7 +58,7 @@ bool ParseStageFile(const std::string& text, const std::string& file, const Lege
 // same-as naming a stage that has a grid of the same width.
 bool CheckStageSet(const std::vector<StageFile>& stages, std::vector<Diagnostic>* errors);
 
-// The C++ source of the tables (see game/stage_tables.h).
+// The C++ source of the tables (see game/play/stage_tables.h).
 std::string EmitTables(const std::vector<StageFile>& stages);
 
 }  // namespace stagefmt

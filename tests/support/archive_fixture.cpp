@@ -1,9 +1,8 @@
 #include "archive_fixture.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/headless.h"
 #include "testdata.h"

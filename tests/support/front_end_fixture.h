@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "assets.h"
+#include "app/assets.h"
+#include "app/game_state.h"
+#include "app/save.h"
 #include "call_log.h"
 #include "game_fixture.h"
-#include "game_state.h"
 #include "platform/platform.h"
-#include "save.h"
 
 class FrontEndTest : public GameTest {
  protected:

@@ -1,12 +1,11 @@
 #include "game_fixture.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
+#include "app/game_state.h"
 #include "archive/file_access.h"
-#include "game_state.h"
 #include "platform/platform.h"
 #include "testdata.h"
 

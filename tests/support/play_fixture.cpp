@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "assets.h"
-#include "gameplay.h"
-#include "map_cells.h"
-#include "menu.h"
+#include "app/assets.h"
+#include "app/startup.h"
+#include "front/scenes.h"
+#include "front/title_menu.h"
 #include "platform/platform.h"
-#include "players.h"
-#include "progression.h"
-#include "scenes.h"
-#include "stage.h"
-#include "startup.h"
+#include "play/gameplay.h"
+#include "play/map_cells.h"
+#include "play/progression.h"
+#include "play/stage.h"
+#include "players/player.h"
 
 namespace {
 

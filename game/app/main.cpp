@@ -1,0 +1,11 @@
+// The program's entry. Zandrel and ZandrelExclusive are built from this file; they differ only in
+// the window mode they ask the platform for.
+#include "app/startup.h"
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+int main() {
+  ProgramWindowMode = ZANDREL_WINDOW_MODE;
+  platform::InstallProgramBackend();
+  return WinMain(nullptr, nullptr, nullptr, 0);
+}

@@ -1,0 +1,5 @@
+#include "pools/effects.h"
+
+EffectState Effects;
+
+void ResetEffectState() { Effects = EffectState{}; }

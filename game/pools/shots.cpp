@@ -1,0 +1,5 @@
+#include "pools/shots.h"
+
+ShotState Shots;
+
+void ResetShotState() { Shots = ShotState{}; }
