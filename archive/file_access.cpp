@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "platform/platform.h"
+#include "os/services.h"
 
 namespace {
 

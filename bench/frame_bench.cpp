@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game_fixture.h"
+#include "temp_dir.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "testdata.h"

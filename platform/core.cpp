@@ -1,6 +1,7 @@
 // Lifecycle, frame stepping, timing, random numbers, the call log and the operating-system
 // services of the game.
 #include <limits.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -9,9 +10,11 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <chrono>
 #include <random>
 
 #include "archive/file_access.h"
+#include "os/services.h"
 #include "platform/internal.h"
 
 namespace platform {
@@ -24,8 +27,10 @@ CoreHooks g_hooks;
 Backend* g_backend = nullptr;
 std::map<int, std::string> g_handleFiles;
 
-// xoshiro256** seeded through splitmix64: fast, good, and the same on every machine.
+// xoshiro256** seeded through splitmix64: fast, good, and the same on every machine. It starts
+// seeded (an all-zero state would give 0 for ever); PlatformInit seeds it afresh.
 struct Random {
+  Random() { Seed(1); }
   uint64_t s[4] = {};
   void Seed(uint64_t seed) {
     for (auto& word : s) {
@@ -72,6 +77,25 @@ Backend& ActiveBackend() {
 CoreHooks& Hooks() { return g_hooks; }
 void SeedRandom(uint64_t seed) { g_random.Seed(seed); }
 
+uint64_t EntropySeed() {
+  uint64_t seed = 0;
+  if (getrandom(&seed, sizeof(seed), GRND_NONBLOCK) == static_cast<ssize_t>(sizeof(seed))) return seed;
+  // The kernel's pool not ready yet (or no getrandom): the C++ library's source, and failing
+  // that the clock, the process number and where the stack lies.
+  try {
+    std::random_device device;
+    seed = (static_cast<uint64_t>(device()) << 32) ^ device();
+  } catch (...) {
+    seed = 0;
+  }
+  uint64_t clock = static_cast<uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  uintptr_t stack = reinterpret_cast<uintptr_t>(&seed);
+  return seed ^ clock ^ (static_cast<uint64_t>(getpid()) << 40) ^ (static_cast<uint64_t>(stack) << 12);
+}
+
+uint64_t Backend::StartSeed() { return EntropySeed(); }
+
 void ResetCore() {
   g_settings = Settings{};
   g_initialised = false;
@@ -79,6 +103,7 @@ void ResetCore() {
   g_hooks = CoreHooks{};
   g_handleFiles.clear();
   g_random.Seed(1);
+  SetPlatformLogEnabled(TRUE);
 }
 
 bool CallLogEnabled() { return g_hooks.logCalls; }
@@ -128,7 +153,8 @@ int SetWindowIconID(int id) {
   return 0;
 }
 int SetOutApplicationLogValidFlag(int flag) {
-  g_settings.logEnabled = flag != 0;
+  // The flag lives with the log itself, which the archive reader writes to as well.
+  SetPlatformLogEnabled(flag);
   return 0;
 }
 int ChangeWindowMode(int windowed) {
@@ -144,7 +170,11 @@ int PlatformInit() {
   if (g_initialised) return 0;
   if (g_hooks.failInit) return -1;
   ClearFrameBuffer();
+  g_settings.logEnabled = PlatformLogEnabled() != 0;
   if (ActiveBackend().Init(g_settings) != 0) return -1;
+  // Every run draws its own random numbers, unless the backend fixes the seed (as the tests'
+  // backend does, so that their draws repeat).
+  g_random.Seed(ActiveBackend().StartSeed());
   ArchiveModuleInit();
   InstallFileAccessTable(nullptr);
   FileAccessGetCurrentDir(g_startDirectory);
@@ -240,9 +270,3 @@ unsigned GetModuleFileNameA(void*, char* buffer, unsigned size) {
   return copied < static_cast<size_t>(n) ? size : static_cast<unsigned>(copied);
 }
 
-int SetCurrentDirectoryA(const char* path) { return path != nullptr && chdir(path) == 0 ? 1 : 0; }
-
-unsigned GetCurrentDirectoryA(unsigned size, char* buffer) {
-  if (buffer == nullptr || size == 0 || getcwd(buffer, size) == nullptr) return 0;
-  return static_cast<unsigned>(std::strlen(buffer));
-}

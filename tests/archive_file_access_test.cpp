@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "archive_fixture.h"
-#include "platform/platform.h"
+#include "os/services.h"
 #include "testdata.h"
 
 using testdata::ArchiveFile;
@@ -133,7 +133,7 @@ TEST_F(FileAccessTest, TheOpenFileLimitRefusesAndLogs) {
   FileAccessClose(handles[2]);
   EXPECT_EQ(static_cast<uint32_t>(FileAccessOpen("f.txt", 0, 1, 0)), 0xF0000002u);
   // With the log off (as the game has it) nothing is written.
-  SetOutApplicationLogValidFlag(FALSE);
+  SetPlatformLogEnabled(0);
   std::filesystem::remove(dir / "Log.txt");
   EXPECT_EQ(FileAccessOpen("f.txt", 0, 1, 0), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "Log.txt"));

@@ -1,4 +1,4 @@
-// The platform services under the archive reader: plain files, the directory search, memory,
+// The operating-system services under the archive reader: plain files, the directory search, memory,
 // the lock, the character-set helpers and the date conversion.
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "archive_fixture.h"
-#include "platform/services.h"
+#include "os/services.h"
 
 namespace {
 

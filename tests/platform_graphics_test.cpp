@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
+#include "platform_fixture.h"
 #include "picture_helpers.h"
 #include "recording_table.h"
 
@@ -22,10 +22,10 @@ constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlue = 0x0000FF;
 
-class GraphicsTest : public GameTest {
+class GraphicsTest : public PlatformTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    PlatformTest::SetUp();
     ASSERT_EQ(PlatformInit(), 0);
   }
   void PaintWhite() { DrawBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GetColor(255, 255, 255), TRUE); }

@@ -10,7 +10,7 @@
 #include <vector>
 #include <zlib.h>
 
-#include "game_fixture.h"
+#include "platform_fixture.h"
 #include "picture_helpers.h"
 
 extern "C" {
@@ -75,10 +75,10 @@ std::vector<uint8_t> HeaderOnlyPng(uint32_t width, uint32_t height) {
   return out;
 }
 
-class ImageLoadTest : public GameTest {
+class ImageLoadTest : public PlatformTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    PlatformTest::SetUp();
     ASSERT_EQ(PlatformInit(), 0);
   }
   // Loads the bytes as `name` and draws the picture at (0, 0) over a grey (0x404040) screen.

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "game_fixture.h"
+#include "platform_fixture.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -40,10 +40,10 @@ PadDevice PadWithStick(float x, float y, uint32_t directions = 0) {
   return pad;
 }
 
-class InputTest : public GameTest {
+class InputTest : public PlatformTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    PlatformTest::SetUp();
     ASSERT_EQ(PlatformInit(), 0);
   }
   // Holds exactly these keys, mouse button and pads from the next frame on.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "archive/file_access.h"
-#include "game_fixture.h"
+#include "platform_fixture.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "recording_table.h"
@@ -91,7 +91,7 @@ std::vector<uint8_t> SilentMp3At32k(int frames) {
   return v;
 }
 
-class SoundTest : public GameTest {
+class SoundTest : public PlatformTest {
  protected:
   int Load(const std::string& name, const std::vector<uint8_t>& bytes, int buffers = 3) {
     EXPECT_TRUE(testdata::WriteFile(name, bytes));

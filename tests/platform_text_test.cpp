@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
+#include "platform_fixture.h"
 #include "picture_helpers.h"
 
 namespace {
@@ -14,10 +14,10 @@ using picture_test::Screen;
 
 constexpr unsigned kWhite = 0xFFFFFF;
 
-class TextTest : public GameTest {
+class TextTest : public PlatformTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    PlatformTest::SetUp();
     ASSERT_EQ(PlatformInit(), 0);
     headless::ClearCallLog();
   }

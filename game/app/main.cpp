@@ -1,7 +1,7 @@
 // The program's entry. Zandrel and ZandrelExclusive are built from this file; they differ only in
 // the window mode they ask the platform for.
 #include "app/startup.h"
-#include "platform/internal.h"
+#include "platform/desktop.h"
 #include "platform/platform.h"
 
 int main() {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/desktop_logic.h"
 #include "platform/internal.h"
 

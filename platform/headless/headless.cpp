@@ -17,6 +17,7 @@ struct State {
   uint64_t virtualMicros = 0;
   std::vector<uint32_t> flipped = std::vector<uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
   platform::Settings settingsAtInit;
+  uint64_t seed = 1;  // what PlatformInit seeds the generator with
 };
 State g_state;
 
@@ -40,6 +41,8 @@ class HeadlessBackend : public platform::Backend {
   void Wait(int ms) override { g_state.virtualMicros += static_cast<uint64_t>(ms) * 1000; }
   uint64_t NowMs() override { return g_state.virtualMicros / 1000; }
   bool AudioDeviceRunning() override { return false; }
+  // Tests draw the same numbers every run: the fixed seed, never the system's entropy.
+  uint64_t StartSeed() override { return g_state.seed; }
 };
 
 HeadlessBackend g_backend;
@@ -73,7 +76,10 @@ void FailSetDrawScreen(bool fail) { platform::Hooks().failSetDrawScreen = fail; 
 void FailClearDrawScreen(bool fail) { platform::Hooks().failClear = fail; }
 void RequestCloseAfterFlips(int flips) { g_state.closeAfterFlips = flips < 0 ? 0 : flips; }
 
-void SeedRand(uint64_t seed) { platform::SeedRandom(seed); }
+void SeedRand(uint64_t seed) {
+  g_state.seed = seed;
+  platform::SeedRandom(seed);
+}
 void ScriptRand(const std::vector<std::pair<int, int>>& draws) {
   platform::Hooks().randScript = draws;
   platform::Hooks().randScriptPos = 0;

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/services.h"
+#include "os/services.h"
 
 constexpr uint16_t kArchiveMagic = 0x5844;  // the bytes 0x44 0x58
 constexpr uint16_t kArchiveMaxVersion = 5;

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "archive/archive_stream.h"
-#include "platform/services.h"
+#include "os/services.h"
 
 struct FileAccessTable {
   int (*open)(const char* path, int useCache, int blockRead, int async);  // handle, 0 on failure

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "os/current_directory.h"
+
 #ifndef TRUE
 #define TRUE 1
 #endif
@@ -125,5 +127,5 @@ int GetRand(int max);             // 0 to max inclusive
 // The program's full path (nul-terminated, truncated to size - 1 bytes); returns its length,
 // 0 when unknown.
 unsigned GetModuleFileNameA(void* module, char* buffer, unsigned size);
-int SetCurrentDirectoryA(const char* path);            // nonzero on success
-unsigned GetCurrentDirectoryA(unsigned size, char* buffer);  // length, 0 on failure
+// SetCurrentDirectoryA and GetCurrentDirectoryA come from the operating-system services
+// (os/current_directory.h).

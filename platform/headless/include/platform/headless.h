@@ -33,7 +33,9 @@ void FailClearDrawScreen(bool fail);
 void RequestCloseAfterFlips(int flips);
 
 // Random numbers: a seed, or a script of (n, value) pairs that GetRand serves in order; a draw
-// that asks for another n than the script expects is recorded as a mismatch.
+// that asks for another n than the script expects is recorded as a mismatch. The seed (1 unless
+// set) is also what every PlatformInit starts the generator from: tests never draw from the
+// system's entropy.
 void SeedRand(uint64_t seed);
 void ScriptRand(const std::vector<std::pair<int, int>>& draws);
 std::vector<std::string> RandMismatches();

@@ -8,6 +8,7 @@
 #include "app/game_state.h"
 #include "app/startup.h"
 #include "archive_fixture.h"
+#include "game_fixture.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "testdata.h"
@@ -53,7 +54,7 @@ struct StartupResult {
   int archivesAfterLoad = 0;                          // archives the start-up's loads opened
 };
 
-class ArchiveEndToEndTest : public GameTest {
+class StartupArchiveTest : public GameTest {
  protected:
   // The start-up as the program makes it (log off, extension "dat", the platform started), then
   // LoadAll, with every open and read recorded; then every asset read whole through the table.
@@ -109,7 +110,7 @@ class ArchiveEndToEndTest : public GameTest {
   }
 };
 
-TEST_F(ArchiveEndToEndTest, StartUpLoadsEverythingFromDataDatAsFromTheFolder) {
+TEST_F(StartupArchiveTest, StartUpLoadsEverythingFromDataDatAsFromTheFolder) {
   const std::string plain = dir / "plain";
   const std::string packed = dir / "packed";
   testdata::WriteGameDataTree(plain);
@@ -159,7 +160,7 @@ TEST_F(ArchiveEndToEndTest, StartUpLoadsEverythingFromDataDatAsFromTheFolder) {
   }
 }
 
-TEST_F(ArchiveEndToEndTest, TheProgramRunsFromDataDatAndRestoresItsStartDirectory) {
+TEST_F(StartupArchiveTest, TheProgramRunsFromDataDatAndRestoresItsStartDirectory) {
   testdata::WriteGameDataTree(dir / "plain");
   std::string error;
   ASSERT_TRUE(testdata::PackFolder(dir / "plain/data", dir / "data.dat", {}, &error)) << error;

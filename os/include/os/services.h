@@ -1,10 +1,13 @@
-// Services of the platform layer that the archive reader builds on: plain read-only files, the
-// directory search, memory blocks, one lock, the log, the character-set helpers and the date
-// conversion.
+// The operating system's services that the archive reader and the platform build on: plain
+// read-only files, the directory search, memory blocks, one lock, waiting, the log, the
+// character-set helpers, the date conversion and the current directory. Nothing here knows of a
+// window, a picture or the archive.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "os/current_directory.h"
 
 // ---------------------------------------------------------------------------------------------
 // Dates and the directory search.
@@ -97,9 +100,11 @@ void PlatformLockLeave(PlatformLock* lock);
 void Sleep(unsigned milliseconds);
 
 // ---------------------------------------------------------------------------------------------
-// The log: appends to Log.txt in the current directory while logging is on
-// (SetOutApplicationLogValidFlag).
+// The log: appends to Log.txt in the current directory while logging is on. Logging is on until
+// it is turned off (the game does, through SetOutApplicationLogValidFlag).
 void PlatformLog(const char* text);
+void SetPlatformLogEnabled(int flag);  // nonzero: on
+int PlatformLogEnabled();              // 1 on, 0 off
 
 // ---------------------------------------------------------------------------------------------
 // Character sets. Classes: 1 Japanese (Shift-JIS), 2 Korean, 3 Traditional Chinese, 4 Simplified

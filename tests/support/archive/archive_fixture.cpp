@@ -4,13 +4,13 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "platform/headless.h"
+#include "os/services.h"
 #include "testdata.h"
 
 void ArchiveTest::SetUp() {
   char cwd[4096];
   originalDirectory_ = getcwd(cwd, sizeof(cwd)) ? cwd : "/";
-  headless::ResetPlatform();
+  SetPlatformLogEnabled(1);
   ArchiveResetForTests();
   InstallFileAccessTable(nullptr);
   SetArchiveExtension("dat");

@@ -15,7 +15,7 @@ namespace platform {
 // Settings made before PlatformInit.
 struct Settings {
   int iconId = 0;
-  bool logEnabled = true;
+  bool logEnabled = true;  // whether the log was on when the platform started
   bool windowed = true;
   std::string title;
 };
@@ -132,15 +132,22 @@ class Backend {
   // True when an audio device pulls the mixer; otherwise the core advances it by one frame's
   // worth of samples at every ScreenFlip.
   virtual bool AudioDeviceRunning() = 0;
+  // The seed of the generator behind GetRand, asked for at every PlatformInit. Unless a backend
+  // says otherwise, one from the system's entropy (EntropySeed), so no two runs draw alike.
+  virtual uint64_t StartSeed();
 };
 Backend& ActiveBackend();
 // Which backend the platform runs on; a program installs one before PlatformInit.
 void SetBackend(Backend* backend);
-// Defined by each backend library: installs that backend (the programs' entry calls it).
+// Defined by each backend library: installs that backend (the programs' entry calls it; the
+// desktop backend's public header platform/desktop.h declares it for them).
 void InstallProgramBackend();
 
 // The generator behind GetRand.
 void SeedRandom(uint64_t seed);
+// 64 bits from the system's entropy source (getrandom), or from std::random_device and the clock
+// where that is not available.
+uint64_t EntropySeed();
 
 }  // namespace platform
 

@@ -1,13 +1,8 @@
-#include "game_fixture.h"
+#include "temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
-
-#include "app/game_state.h"
-#include "archive/file_access.h"
-#include "platform/platform.h"
-#include "testdata.h"
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "zandrel-test-XXXXXX").string();
@@ -25,21 +20,3 @@ TempDir::~TempDir() {
   }
   std::filesystem::remove_all(path_, ignored);
 }
-
-void GameTest::SetUp() {
-  char cwd[4096];
-  originalDirectory_ = getcwd(cwd, sizeof(cwd)) ? cwd : "/";
-  headless::ResetPlatform();
-  ResetGameState();
-  InstallFileAccessTable(nullptr);
-  std::filesystem::create_directories(ExeFolder());
-  headless::SetModulePath(ExeFolder() + "/Zandrel");
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
-}
-
-void GameTest::TearDown() {
-  PlatformEnd();
-  ASSERT_EQ(chdir(originalDirectory_.c_str()), 0);
-}
-
-void GameTest::WriteDataTree() { testdata::WriteGameDataTree("."); }

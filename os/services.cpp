@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <new>
 
-#include "platform/internal.h"
-#include "platform/services.h"
+#include "os/services.h"
 
 static_assert(sizeof(pthread_mutex_t) <= sizeof(PlatformLock::storage));
 
@@ -42,8 +42,15 @@ void Sleep(unsigned milliseconds) {
   }
 }
 
+namespace {
+std::atomic<bool> g_logEnabled{true};
+}  // namespace
+
+void SetPlatformLogEnabled(int flag) { g_logEnabled.store(flag != 0, std::memory_order_relaxed); }
+int PlatformLogEnabled() { return g_logEnabled.load(std::memory_order_relaxed) ? 1 : 0; }
+
 void PlatformLog(const char* text) {
-  if (text == nullptr || !platform::CurrentSettings().logEnabled) return;
+  if (text == nullptr || !g_logEnabled.load(std::memory_order_relaxed)) return;
   if (std::FILE* log = std::fopen("Log.txt", "ab")) {
     std::fputs(text, log);
     std::fclose(log);

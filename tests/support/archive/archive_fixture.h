@@ -11,10 +11,10 @@
 #include "archive/archive_stream.h"
 #include "archive/file_access.h"
 #include "archive_writer.h"
-#include "game_fixture.h"
+#include "temp_dir.h"
 
 // The reader as at the program's start (no archive open, nothing cached, extension "dat"), the
-// platform reset, and the current directory a fresh temporary folder.
+// log on, and the current directory a fresh temporary folder.
 class ArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services.h"
+#include "os/services.h"
 
 struct PlainFile {
   int fd = -1;

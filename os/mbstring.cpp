@@ -1,7 +1,7 @@
 // Character-set classes and the string helpers that step over double-byte characters.
 #include <cstring>
 
-#include "platform/services.h"
+#include "os/services.h"
 
 int CharCodeClassFromCodePage(uint32_t codePage, int otherwise) {
   switch (codePage) {
