@@ -108,16 +108,46 @@ class Font {
     return line;
   }
 
+  // The glyph as the font's own hinting shapes it. That hinting snaps a thin horizontal stroke
+  // to the pixel grid and may leave it no height at all (the underscore vanishes at 10 to 20
+  // pixels), so a glyph left without ink is shaped again with light hinting, which keeps every
+  // stroke. It is set where the full hinting put it, its lowest row resting on the grid line the
+  // stroke was flattened onto, so the line is no deeper than the other characters make it; and
+  // it keeps the advance the full hinting gave, so the text around it does not move.
   Glyph Render(char32_t code, int em, bool bold) {
+    long hintedBottom = 0;
+    Glyph glyph = RenderWith(code, em, bold, FT_LOAD_DEFAULT, &hintedBottom);
+    if (HasInk(glyph) || code == U' ') return glyph;
+    Glyph light = RenderWith(code, em, bold, FT_LOAD_TARGET_LIGHT, nullptr);
+    if (!HasInk(light)) return glyph;
+    // Whole rows from the baseline down to that grid line (negative above the baseline).
+    const long rowsBelow = -(hintedBottom >> 6);
+    light.top = light.height - static_cast<int>(std::clamp(rowsBelow, -4L * em, 4L * em));
+    light.advance = glyph.advance;
+    return light;
+  }
+
+  static bool HasInk(const Glyph& glyph) {
+    return std::any_of(glyph.coverage.begin(), glyph.coverage.end(), [](uint8_t c) { return c != 0; });
+  }
+
+  // `outlineBottom`, when given, receives the lowest point of the shaped outline (26.6, up is
+  // positive).
+  Glyph RenderWith(char32_t code, int em, bool bold, FT_Int32 hinting, long* outlineBottom) {
     Glyph glyph;
     if (em != currentEm_) {
       if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(em)) != 0) return glyph;
       currentEm_ = em;
     }
     FT_UInt index = FT_Get_Char_Index(face_, code);
-    if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return glyph;
+    if (FT_Load_Glyph(face_, index, hinting | FT_LOAD_NO_BITMAP) != 0) return glyph;
     FT_GlyphSlot slot = face_->glyph;
     glyph.advance = slot->advance.x;
+    if (outlineBottom != nullptr && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+      FT_BBox box;
+      FT_Outline_Get_CBox(&slot->outline, &box);
+      *outlineBottom = box.yMin;
+    }
     if (bold && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
       // Bold thickens the strokes sideways only, so a bold line is as tall as a regular one.
       FT_Pos strength = em * 64 / 24;

@@ -141,12 +141,48 @@ TEST_P(LineTest, LineStaysWithinSizeRowsBelowItsTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LineTest,
-                         ::testing::Values(LineCase{11, 9}, LineCase{16, 6}, LineCase{18, 6},
-                                           LineCase{20, 9}),
+                         ::testing::Values(LineCase{11, 6}, LineCase{11, 9}, LineCase{16, 6},
+                                           LineCase{16, 9}, LineCase{18, 6}, LineCase{18, 9},
+                                           LineCase{20, 6}, LineCase{20, 9}),
                          [](const auto& info) {
                            return "Size" + std::to_string(info.param.size) + "Thickness" +
                                   std::to_string(info.param.thickness);
                          });
+
+// Every printable ASCII character shows, at every size and weight the game draws with: key
+// names such as "PAD_5 or Key_S" keep their underscores.
+TEST_P(LineTest, EveryPrintableAsciiCharacterDraws) {
+  SetFontSize(GetParam().size);
+  SetFontThickness(GetParam().thickness);
+  for (char c = 0x21; c < 0x7F; ++c) {
+    const char text[2] = {c, '\0'};
+    Ink ink = InkOf(text, 10, 10);
+    EXPECT_GT(ink.count, 0) << "'" << c << "'";
+    if (ink.count == 0) continue;
+    // Inside the line: from its top down through `size` rows.
+    EXPECT_GE(ink.top, 10) << "'" << c << "'";
+    EXPECT_LT(ink.bottom, 10 + GetParam().size) << "'" << c << "'";
+  }
+}
+
+TEST_P(LineTest, TheUnderscoreLiesOnOrBelowTheBaseline) {
+  SetFontSize(GetParam().size);
+  SetFontThickness(GetParam().thickness);
+  // Capitals and digits stand on the baseline: their lowest ink row is the one above it.
+  Ink letters = InkOf("HEKZ0", 10, 10);
+  Ink underscore = InkOf("_", 10, 10);
+  ASSERT_GT(letters.count, 0);
+  ASSERT_GT(underscore.count, 0);
+  EXPECT_GE(underscore.top, letters.bottom);
+  EXPECT_LT(underscore.bottom, 10 + GetParam().size);
+  // A stroke, wider than tall.
+  EXPECT_GT(underscore.right - underscore.left, underscore.bottom - underscore.top);
+  // Between two letters it still shows: the text with it has more ink than without.
+  Ink joined = InkOf("PAD_5", 10, 10);
+  Ink apart = InkOf("PAD 5", 10, 10);
+  EXPECT_GT(joined.count, apart.count);
+  EXPECT_GT(joined.bottom, apart.bottom - 1);
+}
 
 TEST_F(TextTest, HudLineAtY460DrawsInsideTheScreen) {
   SetFontSize(18);
