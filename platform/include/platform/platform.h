@@ -1,7 +1,8 @@
-// The platform layer: window, drawing, text, sound, input, timing, random numbers and the
-// operating-system services the game and the archive reader call. Every backend (headless for
-// tests, SDL2 for the desktop) draws into the same software frame buffer through this code, so a
-// headless run produces exactly the pixels a window shows.
+// The platform layer as the game sees it: window, drawing, text, sound, input, timing, random
+// numbers and the few operating-system services the game calls itself (the rest, which the
+// archive reader calls too, are in os/services.h). Every backend (headless for tests, SDL2 for
+// the desktop) draws into the same software frame buffer through this code, so a headless run
+// produces exactly the pixels a window shows.
 #pragma once
 
 #include <cstddef>
