@@ -6,6 +6,7 @@
 #include "actors/enemy.h"
 #include "app/game_state.h"
 #include "app/save.h"
+#include "app/startup.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "game_fixture.h"
@@ -26,9 +27,7 @@ class StageSetupTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    ASSERT_EQ(PlatformInit(), 0);
-    SetStartValues();
-    CreateFirstRecords();
+    ASSERT_EQ(StartProgram(nullptr), 0);  // the real start-up, without a data tree
   }
 
   // Connects `count` joypads and lets the platform see them.
