@@ -27,6 +27,8 @@
 #include "play/stage.h"
 #include "play/stage_tables.h"
 #include "players/player.h"
+#include "play/map.h"
+#include "play_fixture.h"
 #include "program_harness.h"
 #include "testdata.h"
 
@@ -328,6 +330,22 @@ TEST(ProgramLoopTest, PadButtonsReachTheGameAndAreReplayed) {
   EXPECT_EQ(Scenes.CurrentScene, SceneMenu);
 }
 
+TEST(ProgramLoopTest, KeysHeldAndReleasedAtGivenFrames) {
+  ProgramHarness h;
+  ASSERT_EQ(h.Start(), 0);
+  int sceneBeforePassFour = -1;
+  h.HoldAt(3, KEY_X);
+  h.At(4, [&] { sceneBeforePassFour = Scenes.CurrentScene; });
+  h.ReleaseAt(4, KEY_X);
+  ASSERT_TRUE(h.RunFrames(6));
+  const InputRecording& recording = h.Recording();
+  ASSERT_EQ(recording.frames.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(recording.frames[i].keys.test(KEY_X), i == 2) << "pass " << i + 1;
+  // The title was left in pass 3, with X held.
+  EXPECT_EQ(sceneBeforePassFour, SceneMenu);
+  EXPECT_EQ(Scenes.CurrentScene, SceneMenu);
+}
+
 TEST(ProgramLoopTest, AHarnessThatIsNoLongerLiveRefusesToReadState) {
   ProgramHarness first;
   ASSERT_EQ(first.Start(), 0);
@@ -396,6 +414,31 @@ TEST(ProgramLoopTest, ClosingTheWindowDuringTheStageClearKeepsTheRaisedBestScore
   const SaveRecord after = SaveFileRecord(h.SaveFilePath());
   EXPECT_EQ(after.bestArcade1P, 5000);
   EXPECT_EQ(after.keyBindings.attack, 0x20);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The play fixture starts its stages through SetupStage
+
+class PlayFixtureTest : public PlayTest {};
+
+TEST_F(PlayFixtureTest, StagesStartThroughSetupStageOnTheirOwnTableOrOneTheTestGives) {
+  // The fixture's stage 1 as SetupStage left it: its table, the players at its start, the wipe open.
+  EXPECT_EQ(std::memcmp(Stage.StageMap, FindStageTable(1)->cells, sizeof(Stage.StageMap)), 0);
+  EXPECT_EQ(Players.PlayerSlots[0].x, 350.0f);
+  EXPECT_EQ(Players.PlayerSlots[1].x, 300.0f);
+  EXPECT_EQ(Gameplay.StageLogoAlpha, 1);
+  EXPECT_EQ(Scenes.ScreenWipe.position, 0);
+
+  ASSERT_EQ(FindStageTable(99)->cells[3 * kArenaColumns + 9], 888);  // the shipped arena's wave cell
+  std::vector<int32_t> cells(kMapRows * kArenaColumns, CellEmpty);
+  for (int column = 0; column < kArenaColumns; ++column) cells[13 * kArenaColumns + column] = CellStageBlock;
+  const StageTable table{99, kArenaColumns, cells.data()};
+  StartStage(SceneSurvival, 99, &table);
+  EXPECT_EQ(Stage.StageMap[13][0], CellStageBlock);
+  EXPECT_EQ(Stage.StageMap[13][29], CellStageBlock);
+  EXPECT_EQ(Stage.StageMap[3][9], CellEmpty);
+  EXPECT_EQ(FindStageTable(99), &table);
+  EXPECT_EQ(Players.PlayerSlots[0].x, 150.0f);  // SURVIVAL's start
 }
 
 }  // namespace

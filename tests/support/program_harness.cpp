@@ -289,6 +289,12 @@ bool ProgramHarness::RunFrame() {
     return false;
   }
   if (loopEnded_) return false;
+  // The actions of this pass, in the order they were given.
+  auto [first, last] = scheduled_.equal_range(frame_ + 1);
+  std::vector<std::function<void()>> actions;
+  for (auto it = first; it != last; ++it) actions.push_back(std::move(it->second));
+  scheduled_.erase(first, last);
+  for (auto& action : actions) action();
   if (!::RunFrame()) {
     loopEnded_ = true;
     return false;
@@ -348,6 +354,22 @@ void ProgramHarness::PressFor(platform::Key key, int frames) {
   Hold(key);
   RunFrames(frames);
   Release(key);
+}
+
+void ProgramHarness::At(int frame, std::function<void()> action) {
+  if (frame <= frame_) {
+    ADD_FAILURE() << "At: pass " << frame << " has already run";
+    return;
+  }
+  scheduled_.emplace(frame, std::move(action));
+}
+
+void ProgramHarness::HoldAt(int frame, platform::Key key) {
+  At(frame, [key] { headless::SetKeyDown(key, true); });
+}
+
+void ProgramHarness::ReleaseAt(int frame, platform::Key key) {
+  At(frame, [key] { headless::SetKeyDown(key, false); });
 }
 
 bool ProgramHarness::Replay(const InputRecording& recording) {

@@ -5,7 +5,11 @@
 //   ProgramHarness h;                  // a fresh folder: the stand-in data/ tree, the program
 //   ASSERT_EQ(h.Start(), 0);           // StartProgram: loads everything, reads save.ini
 //   h.PressFor(platform::KEY_X, 1);    // X held for one frame, then released
+//   h.HoldAt(40, platform::KEY_DOWN);  // held from pass 40 ...
+//   h.ReleaseAt(45, platform::KEY_DOWN);  // ... to pass 44
 //   h.RunFrames(100);
+//   // the game's state is global: Scenes.CurrentScene, Players.PlayerSlots[0], ...; what was
+//   // drawn: headless::CallLog(), headless::FlippedPixel(x, y)
 //   const std::string digest = h.StateDigest();
 //   const InputRecording recording = h.Recording();
 //   ProgramHarness again;              // from here on `h` is no longer live
@@ -18,6 +22,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +83,11 @@ class ProgramHarness {
   void ReleasePadButton(int pad, int button);
   // Holds the key for `frames` passes, then releases it.
   void PressFor(platform::Key key, int frames);
+  // Runs `action` just before pass number `frame` (passes count from 1; Frame() is frame - 1 when
+  // it runs): input and state changes at given frames, set up before the run.
+  void At(int frame, std::function<void()> action);
+  void HoldAt(int frame, platform::Key key);
+  void ReleaseAt(int frame, platform::Key key);
 
   // Passes of the frame loop run so far (the credit picture's flip not counted).
   int Frame() const { return frame_; }
@@ -105,4 +116,5 @@ class ProgramHarness {
   int frame_ = 0;
   InputRecording recording_;
   std::vector<platform::PadDevice> pads_;
+  std::multimap<int, std::function<void()>> scheduled_;
 };
