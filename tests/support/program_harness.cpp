@@ -237,6 +237,13 @@ std::string MenuLine() {
 }  // namespace
 
 ProgramHarness::ProgramHarness(bool withDataTree) {
+  // A program the previous harness left running is shut down first (without its exit write), so
+  // that nothing it opened carries over.
+  if (g_live != nullptr && g_live->started_ && !g_live->ended_) {
+    PlatformEnd();
+    g_live->ended_ = true;
+    g_live->loopEnded_ = true;
+  }
   char cwd[4096];
   originalDirectory_ = getcwd(cwd, sizeof(cwd)) ? cwd : "/";
   g_live = this;

@@ -49,7 +49,8 @@ class ProgramHarness {
   ProgramHarness(const ProgramHarness&) = delete;
   ProgramHarness& operator=(const ProgramHarness&) = delete;
 
-  // Random numbers, set before Start (or at any time; the recording keeps what Start saw).
+  // Random numbers, set before Start. Set them here rather than through headless:: so that the
+  // recording carries them into a replay.
   void SeedRand(uint64_t seed);
   void ScriptRand(const std::vector<std::pair<int, int>>& draws);
 
