@@ -29,15 +29,18 @@ void ResetStageState() {
 }
 
 bool SetStageTableOverride(const StageTable* table) {
-  if (table != nullptr && (table->cells == nullptr || (table->width != kMapColumns && table->width != kArenaColumns))) {
-    return false;
+  if (table != nullptr) {
+    const bool knownWidth = table->width == kMapColumns || table->width == kArenaColumns;
+    if (table->cells == nullptr || !knownWidth) return false;
   }
   g_stageTableOverride = table;
   return true;
 }
 
 const StageTable* FindStageTable(int32_t stageId) {
-  if (g_stageTableOverride != nullptr && g_stageTableOverride->stageId == stageId) return g_stageTableOverride;
+  if (g_stageTableOverride != nullptr && g_stageTableOverride->stageId == stageId) {
+    return g_stageTableOverride;
+  }
   for (int i = 0; i < kStageTableCount; ++i) {
     if (kStageTables[i].stageId == stageId) return &kStageTables[i];
   }

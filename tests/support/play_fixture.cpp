@@ -1,17 +1,11 @@
 #include "play_fixture.h"
 
-#include <cstring>
-
-#include "app/assets.h"
 #include "app/startup.h"
-#include "play/stage_tables.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "platform/platform.h"
-#include "play/gameplay.h"
-#include "play/map_cells.h"
-#include "play/progression.h"
 #include "play/stage.h"
+#include "play/stage_tables.h"
 #include "players/player.h"
 
 namespace {
