@@ -319,15 +319,23 @@ TEST(ProgramLoopTest, PadButtonsReachTheGameAndAreReplayed) {
     ASSERT_TRUE(h.RunFrame());
     h.ReleasePadButton(1, 2);
     EXPECT_EQ(Scenes.CurrentScene, SceneMenu);
+    // Once the menu's background has faded, down on the pad moves the cursor from ARCADE.
+    ASSERT_TRUE(h.RunFrames(15));
+    h.HoldPadDirections(1, PAD_INPUT_DOWN);
+    ASSERT_TRUE(h.RunFrame());
+    h.HoldPadDirections(1, 0);
+    EXPECT_EQ(Menu.MenuCursor, 1);
     ASSERT_TRUE(h.RunFrame());
     recording = h.Recording();
   }
-  ASSERT_EQ(recording.frames.size(), 3u);
+  ASSERT_EQ(recording.frames.size(), 19u);
   ASSERT_EQ(recording.frames[1].pads.size(), 1u);
   EXPECT_EQ(recording.frames[1].pads[0].buttons, 0x2u);
+  EXPECT_EQ(recording.frames[17].pads[0].directions, static_cast<uint32_t>(PAD_INPUT_DOWN));
   ProgramHarness replay;
   ASSERT_TRUE(replay.Replay(recording));
   EXPECT_EQ(Scenes.CurrentScene, SceneMenu);
+  EXPECT_EQ(Menu.MenuCursor, 1);
 }
 
 TEST(ProgramLoopTest, KeysHeldAndReleasedAtGivenFrames) {

@@ -357,6 +357,17 @@ void ProgramHarness::ReleasePadButton(int pad, int button) {
   ApplyPads();
 }
 
+void ProgramHarness::HoldPadDirections(int pad, uint32_t directions) {
+  constexpr uint32_t kDirections = PAD_INPUT_DOWN | PAD_INPUT_LEFT | PAD_INPUT_RIGHT | PAD_INPUT_UP;
+  if (pad < 1 || pad > 2 || (directions & ~kDirections) != 0) {
+    ADD_FAILURE() << "HoldPadDirections: no pad " << pad << " or not directions " << directions;
+    return;
+  }
+  if (pads_.size() < static_cast<size_t>(pad)) pads_.resize(static_cast<size_t>(pad));
+  pads_[static_cast<size_t>(pad - 1)].directions = directions;
+  ApplyPads();
+}
+
 void ProgramHarness::PressFor(platform::Key key, int frames) {
   Hold(key);
   RunFrames(frames);

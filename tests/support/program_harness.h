@@ -82,6 +82,9 @@ class ProgramHarness {
   // Pad `pad` (1 or 2; connected on first use) with button `button` (1 to 24) held or released.
   void HoldPadButton(int pad, int button);
   void ReleasePadButton(int pad, int button);
+  // Pad `pad` (1 or 2) with these direction bits (PAD_INPUT_DOWN, LEFT, RIGHT, UP) held; 0
+  // releases them.
+  void HoldPadDirections(int pad, uint32_t directions);
   // Holds the key for `frames` passes, then releases it.
   void PressFor(platform::Key key, int frames);
   // Runs `action` just before pass number `frame` (passes count from 1; Frame() is frame - 1 when
