@@ -382,17 +382,22 @@ TEST_F(GameplayTest, TheMusicIsKeptPlayingOnlyWhileTheWipeRestsAndNoBossFights) 
 // Pools
 
 TEST_F(GameplayTest, DamageNumbersMoveInDarkModeOnlyAndEverythingHoldsWhilePaused) {
+  // A stage start frees every pool, so the same records are played under each scene's step by
+  // switching the scene alone.
+  StartStage(SceneArcade, 2);
   SpawnDamageNumber(10, 100, 100);
   SpawnHitParticle(ParticleSourcePop, 10, 10);
   Effects.BackEffects[0] = BackEffect{1, 100.0f, 0.0f, -0.2f, 350.0f, 0, 0};
-  for (int scene : {SceneArcade, SceneSurvival}) {
-    StartStage(scene, scene == SceneArcade ? 2 : 99);
+  auto frameIn = [](int scene, int stageId) {
+    Scenes.CurrentScene = scene;
+    Stage.StageId = stageId;
     RunGameplay();
-  }
+  };
+  frameIn(SceneArcade, 2);
+  frameIn(SceneSurvival, 99);
   EXPECT_EQ(Effects.DamageNumbers[0].alpha, 255);
   EXPECT_EQ(Effects.Particles[0].alpha, 248);
-  StartStage(SceneDarkMode, 101);
-  RunGameplay();
+  frameIn(SceneDarkMode, 101);
   EXPECT_EQ(Effects.DamageNumbers[0].alpha, 252);
   EXPECT_EQ(Effects.Particles[0].alpha, 247);
 

@@ -430,7 +430,7 @@ TEST_F(OptionTest, TheRowBeingCapturedBlinks) {
 // Leaving
 
 TEST_F(OptionTest, BackLeavesAtOnceAndNothingIsWrittenUntilASavePoint) {
-  std::strcpy(Startup.ExeDir, (ExeFolder() + "/").c_str());
+  ASSERT_STREQ(Startup.ExeDir, (ExeFolder() + "/").c_str());  // as start-up recorded it
   Scenes.CurrentScene = SceneOption;
   FadeIn();
   Tap({KEY_X});  // capture on the attack row

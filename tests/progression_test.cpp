@@ -256,8 +256,8 @@ TEST_F(ProgressionTest, TheSurvivalBannerAcceptsButtonTwoOnly) {
 }
 
 TEST_F(ProgressionTest, TheSurvivalBannerShowsTheScore) {
-  headless::ClearCallLog();
   StartStage(SceneSurvival, 99);
+  headless::ClearCallLog();
   Progression.ScreenTimer = 98;
   Progression.RunScore = 4321;
   RunPlayerDown();  // the 99th frame: no banner yet
@@ -412,8 +412,9 @@ TEST_F(ProgressionTest, ADarkModeClearMarksItsStageAndDifficulty) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stageId * 10 + c.difficulty);
     std::memset(SaveData.clearTable, 0, sizeof(SaveData.clearTable));
-    StartStage(SceneDarkMode, c.stageId);
+    // The difficulty is chosen before the stage starts (on Full, a start of 119 plays 120).
     Menu.DarkDifficulty = c.difficulty;
+    StartStage(SceneDarkMode, c.stageId);
     SaveData.clearTable[c.entryIndex] = c.entryBefore;
     for (int frame = 0; frame < 50; ++frame) RunStageClear();  // marked in every frame
     EXPECT_EQ(SaveData.clearTable[c.entryIndex], c.entryAfter);

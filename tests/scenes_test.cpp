@@ -5,6 +5,7 @@
 #include "app/assets.h"
 #include "app/game_state.h"
 #include "app/save.h"
+#include "app/startup.h"
 #include "call_log.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
@@ -24,8 +25,7 @@ class ScenesTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    ASSERT_EQ(PlatformInit(), 0);
-    SetStartValues();
+    ASSERT_EQ(StartProgram(nullptr), 0);  // the real start-up, without a data tree
     // Distinct stand-in handles, so that the sheet and picture choices can be told apart.
     for (int i = 0; i < PictureCount; ++i) Assets.PictureHandles[i] = 0x5000 + i;
     Assets.MapSheet = Assets.PictureHandles[PicMap];

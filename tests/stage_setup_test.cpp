@@ -6,6 +6,7 @@
 #include "actors/enemy.h"
 #include "app/game_state.h"
 #include "app/save.h"
+#include "app/startup.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "game_fixture.h"
@@ -26,9 +27,7 @@ class StageSetupTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    ASSERT_EQ(PlatformInit(), 0);
-    SetStartValues();
-    CreateFirstRecords();
+    ASSERT_EQ(StartProgram(nullptr), 0);  // the real start-up, without a data tree
   }
 
   // Connects `count` joypads and lets the platform see them.
@@ -569,6 +568,58 @@ TEST_F(StageSetupTest, PlayWritesItsTextsAtSizeEighteenAndThicknessSix) {
   EXPECT_EQ(log[0].args, std::vector<long long>{18});
   EXPECT_EQ(log[1].function, "SetFontThickness");
   EXPECT_EQ(log[1].args, std::vector<long long>{6});
+}
+
+// ---------------------------------------------------------------------------------------------
+// A table given by a test
+
+TEST_F(StageSetupTest, ATableGivenByATestIsCopiedInPlaceOfTheStagesOwn) {
+  // A small arena and a wide map of the test's own, each for one stage only.
+  std::vector<int32_t> arena(kMapRows * kArenaColumns, CellEmpty);
+  arena[13 * kArenaColumns + 4] = CellStageBlock;
+  std::vector<int32_t> wide(kMapRows * kMapColumns, CellEmpty);
+  wide[5 * kMapColumns + 300] = CellGoal;
+  struct Case {
+    int32_t stageId;
+    int32_t width;
+    const std::vector<int32_t>* cells;
+  };
+  for (const Case& c : {Case{3, kArenaColumns, &arena}, Case{104, kMapColumns, &wide}}) {
+    SCOPED_TRACE(c.stageId);
+    const StageTable table{c.stageId, c.width, c.cells->data()};
+    ASSERT_TRUE(SetStageTableOverride(&table));
+    EXPECT_EQ(FindStageTable(c.stageId), &table);
+    FillMap(7);
+    Stage.StageId = c.stageId;
+    SetupStage();
+    ExpectMapEqualsTable(c.stageId);
+    // Every other stage keeps its own table.
+    const int32_t other = c.stageId == 3 ? 4 : 103;
+    ASSERT_NE(FindStageTable(other), nullptr);
+    EXPECT_NE(FindStageTable(other), &table);
+    Stage.StageId = other;
+    SetupStage();
+    ExpectMapEqualsTable(other);
+    ASSERT_TRUE(SetStageTableOverride(nullptr));
+  }
+}
+
+TEST_F(StageSetupTest, AGivenTableOfAnotherWidthIsRefusedAndAResetRemovesIt) {
+  const std::vector<int32_t> cells(kMapRows * kMapColumns, CellStageBlock);
+  const StageTable shipped = *FindStageTable(2);
+  for (int32_t width : {0, 29, 31, 319, 321, -30}) {
+    const StageTable odd{2, width, cells.data()};
+    EXPECT_FALSE(SetStageTableOverride(&odd)) << width;
+    EXPECT_EQ(FindStageTable(2)->cells, shipped.cells) << width;
+  }
+  const StageTable noCells{2, kMapColumns, nullptr};
+  EXPECT_FALSE(SetStageTableOverride(&noCells));
+
+  const StageTable given{2, kMapColumns, cells.data()};
+  ASSERT_TRUE(SetStageTableOverride(&given));
+  EXPECT_EQ(FindStageTable(2), &given);
+  ResetStageState();
+  EXPECT_EQ(FindStageTable(2)->cells, shipped.cells);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Start-up, the frame loop and the exit: the exit codes, when save.ini is written, where the
 // program's folder is and which directory each file is looked for in.
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -97,9 +96,7 @@ TEST_F(StartupTest, StageMusicIsLookedForInTheProgramsFolder) {
   // Stage 0's music only beside the program, stage 1's only in the starting directory.
   fs::create_directories(ExeFolder() + "/data/bgm");
   fs::rename("data/bgm/Stage0.mp3", ExeFolder() + "/data/bgm/Stage0.mp3");
-  std::snprintf(Startup.ExeDir, sizeof(Startup.ExeDir), "%s/", ExeFolder().c_str());
-  ASSERT_EQ(PlatformInit(), 0);
-  LoadAll();
+  ASSERT_EQ(StartProgram(nullptr), 0);
   EXPECT_GT(Assets.PictureHandles[PicTitle], 0);  // start-up files came from the starting directory
   Stage.StageId = 0;
   LoadStageBgm();
@@ -146,9 +143,7 @@ TEST_F(StartupTest, AfterStartUpTheCurrentDirectoryIsTheProgramsFolder) {
   testdata::WriteFile(dir / "save.ini",
                       std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&inStart),
                                            reinterpret_cast<uint8_t*>(&inStart) + sizeof(inStart)));
-  std::snprintf(Startup.ExeDir, sizeof(Startup.ExeDir), "%s/", ExeFolder().c_str());
-  ASSERT_EQ(PlatformInit(), 0);
-  LoadAll();
+  ASSERT_EQ(StartProgram(nullptr), 0);
   EXPECT_EQ(CurrentDirectory(), fs::canonical(ExeFolder()).string());
   EXPECT_EQ(SaveData.bestArcade1P, 4321);
   PlatformEnd();

@@ -29,7 +29,7 @@ void RecordExeDir(void* instance) {
 
 }  // namespace
 
-int WinMain(void* instance, void*, char*, int) {
+int StartProgram(void* instance) {
   SetWindowIconID(103);
   SetOutApplicationLogValidFlag(FALSE);
   SetArchiveExtension("dat");
@@ -39,17 +39,31 @@ int WinMain(void* instance, void*, char*, int) {
   if (PlatformInit() == -1) return -1;
   if (SetDrawScreen(SCREEN_BACK) != 0) return -1;
   LoadAll();
+  return 0;
+}
 
-  while (ProcessMessage() == 0) {
-    if (ClearDrawScreen(nullptr) != 0) break;
-    if (Startup.QuitRequested) break;
-    SetDrawScreen(SCREEN_BACK);
-    RunScene();
-    UpdateScreenWipe();
-    ScreenFlip();
-  }
+bool RunFrame() {
+  if (ProcessMessage() != 0) return false;
+  if (ClearDrawScreen(nullptr) != 0) return false;
+  if (Startup.QuitRequested) return false;
+  SetDrawScreen(SCREEN_BACK);
+  RunScene();
+  // The wipe comes after the scene's step so that its bars cover whatever the scene drew.
+  UpdateScreenWipe();
+  ScreenFlip();
+  return true;
+}
 
+int EndProgram() {
   WriteSaveFile();
   PlatformEnd();
   return 0;
+}
+
+int WinMain(void* instance, void*, char*, int) {
+  const int startCode = StartProgram(instance);
+  if (startCode != 0) return startCode;
+  while (RunFrame()) {
+  }
+  return EndProgram();
 }

@@ -19,9 +19,28 @@
 
 StageState Stage;
 
-void ResetStageState() { Stage = StageState{}; }
+namespace {
+const StageTable* g_stageTableOverride = nullptr;
+}  // namespace
+
+void ResetStageState() {
+  Stage = StageState{};
+  g_stageTableOverride = nullptr;
+}
+
+bool SetStageTableOverride(const StageTable* table) {
+  if (table != nullptr) {
+    const bool knownWidth = table->width == kMapColumns || table->width == kArenaColumns;
+    if (table->cells == nullptr || !knownWidth) return false;
+  }
+  g_stageTableOverride = table;
+  return true;
+}
 
 const StageTable* FindStageTable(int32_t stageId) {
+  if (g_stageTableOverride != nullptr && g_stageTableOverride->stageId == stageId) {
+    return g_stageTableOverride;
+  }
   for (int i = 0; i < kStageTableCount; ++i) {
     if (kStageTables[i].stageId == stageId) return &kStageTables[i];
   }

@@ -10,6 +10,7 @@
 #include "app/assets.h"
 #include "app/game_state.h"
 #include "app/save.h"
+#include "app/startup.h"
 #include "call_log.h"
 #include "game_fixture.h"
 #include "platform/platform.h"
@@ -20,9 +21,9 @@ class FrontEndTest : public GameTest {
 
   void SetUp() override {
     GameTest::SetUp();
-    ASSERT_EQ(PlatformInit(), 0);
-    SetStartValues();
-    SetDefaultSaveData();
+    // The real start-up without a data tree: every load fails, the start values are set and the
+    // save record takes its defaults (there is no save.ini yet).
+    ASSERT_EQ(StartProgram(nullptr), 0);
     for (int i = 0; i < PictureCount; ++i) Assets.PictureHandles[i] = PictureHandle(i);
     Assets.SoundHandles[SeSelect] = kSelectSound;
     headless::ClearCallLog();

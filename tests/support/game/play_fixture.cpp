@@ -1,16 +1,11 @@
 #include "play_fixture.h"
 
-#include <cstring>
-
-#include "app/assets.h"
 #include "app/startup.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "platform/platform.h"
-#include "play/gameplay.h"
-#include "play/map_cells.h"
-#include "play/progression.h"
 #include "play/stage.h"
+#include "play/stage_tables.h"
 #include "players/player.h"
 
 namespace {
@@ -58,31 +53,26 @@ bool AppearInOrder(const std::vector<PlayCall>& calls,
 void PlayTest::SetUp() {
   GameTest::SetUp();
   WriteDataTree();
-  const std::string exeDir = ExeFolder() + "/";
-  ASSERT_LT(exeDir.size(), sizeof(Startup.ExeDir));
-  std::memcpy(Startup.ExeDir, exeDir.c_str(), exeDir.size() + 1);
-  ASSERT_EQ(PlatformInit(), 0);
-  LoadAll();
-  Menu.PlayerCount = 1;
+  // The real start-up: everything loaded from the stand-in tree, start values set, save.ini read
+  // from ExeFolder().
+  ASSERT_EQ(StartProgram(nullptr), 0);
   Menu.P1Character = CharacterApil;
   StartStage(SceneArcade, 1);
   headless::ClearCallLog();
 }
 
-void PlayTest::StartStage(int scene, int stageId) {
+void PlayTest::StartStage(int scene, int stageId, const StageTable* table) {
+  ASSERT_TRUE(SetStageTableOverride(table));
   Scenes.CurrentScene = scene;
   Stage.StageId = stageId;
-  Players.PlayerSlots[0].cameraX = 350.0f;
-  Players.PlayerSlots[0].hp = Players.PlayerSlots[1].hp = 150.0f;
-  Gameplay.LastBackEffectCameraX = 350.0f;
-  MapCells.BossBattle = 0;
-  Progression.StageCleared = 0;
-  Progression.PlayerDown = 0;
-  Gameplay.QuitToTitle = 0;
-  Gameplay.StageLogoFading = 0;
-  Gameplay.StageLogoHold = 0;
-  Gameplay.BackgroundAlpha = 255;
-  Gameplay.StageLogoAlpha = 1;
+  // Every stage starts while the wipe covers the screen; SetupStage then lets it open.
+  Scenes.ScreenWipe = ScreenWipeState{};
+  Scenes.ScreenWipe.covered = 1;
+  Scenes.ScreenWipe.position = 680;
+  SetupStage();
+  for (int frame = 0; frame < 18 && Scenes.ScreenWipe.covered != 0; ++frame) UpdateScreenWipe();
+  ASSERT_EQ(Scenes.ScreenWipe.covered, 0);
+  ASSERT_EQ(Scenes.ScreenWipe.opening, 0);
 }
 
 void PlayTest::HoldKey(platform::Key key, bool down) {

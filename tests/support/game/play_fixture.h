@@ -7,6 +7,7 @@
 
 #include "game_fixture.h"
 #include "platform/headless.h"
+#include "play/stage_tables.h"
 
 // One drawing or sound call of the platform's log, reduced to what the play tests compare: the
 // function, the file behind its handle (or the text it drew), and its arguments.
@@ -27,14 +28,17 @@ bool AppearInOrder(const std::vector<PlayCall>& calls,
                    const std::vector<std::pair<std::string, std::string>>& expected);
 
 // A frame of play in ARCADE stage 1 for one player playing Apil, as a stage start leaves it:
-// the platform initialised, every picture and sound loaded from the stand-in data tree, save.ini
-// read from (and written to) ExeFolder(), the call log empty.
+// the program started (every picture and sound loaded from the stand-in data tree, the start
+// values set, save.ini read from and written to ExeFolder()), the stage set up with the wipe
+// opened, the call log empty.
 class PlayTest : public GameTest {
  protected:
   void SetUp() override;
 
-  // Puts the per-stage values of a stage start in place for `stageId` in `scene`.
-  void StartStage(int scene, int stageId);
+  // Starts stage `stageId` in `scene` as the game does: SetupStage behind the covering wipe, which
+  // then opens. The stage's own table is copied, or `table` when one is given (its stageId must be
+  // `stageId` for it to be used; it stays in use for that stage until the test ends).
+  void StartStage(int scene, int stageId, const StageTable* table = nullptr);
 
   // Holds or releases a key, and lets the platform take the input as a frame of the loop does.
   static void HoldKey(platform::Key key, bool down);
