@@ -511,6 +511,17 @@ TEST_F(CollisionTest, P1FallingPastY550DiesWithTheCharactersVoice) {
   }
 }
 
+TEST_F(CollisionTest, P1InAPitIsDeadByTheSameFramesStatusStep) {
+  Player& record = Body(CharacterApil, 350.0f, 551.0f, 7.7f);
+  ApplyPitRule(record, 0);
+  CollideApilWithMap(record);
+  UpdateApilStatus(record, 0);
+  EXPECT_EQ(Progression.PlayerDown, 1);
+  EXPECT_EQ(record.animRow, 9999);
+  // The pit's voice and the death's voice both start in this frame.
+  EXPECT_EQ(VoicesPlayed(), (std::vector<std::string>{"damage_03.wav", "damage_03.wav"}));
+}
+
 TEST_F(CollisionTest, P2FallingPastY550IsPutBackBesideP1) {
   Player& p1 = Players.PlayerSlots[0];
   p1.x = 800.0f;
