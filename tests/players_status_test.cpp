@@ -476,6 +476,7 @@ TEST_F(StatusTest, ApilsSpecialsDrawTheirEffectsAfterTheSprite) {
       {1, 0, 3.2f, 0, false}, {0, 1, 4.4f, 0, true},  {0, 1, 4.8f, 0, false},
       {0, 0, 3.6f, 0, false}, {1, 0, 3.6f, 1, false},
   };
+  // What the effect routine draws for one special, called on its own.
   Player& record = Players.PlayerSlots[0];
   record.attack2 = 1;
   record.animTime = 3.6f;
@@ -499,6 +500,7 @@ TEST_F(StatusTest, ApilsSpecialsDrawTheirEffectsAfterTheSprite) {
     if (sprite == 1) {
       EXPECT_EQ(drawn[0].what, "apil.png");
     }
+    for (size_t i = sprite; i < drawn.size(); ++i) EXPECT_EQ(drawn[i].what, "effect.png");
   }
 }
 

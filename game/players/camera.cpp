@@ -8,8 +8,8 @@ namespace {
 
 constexpr float kPullDistance = 350.0f;
 constexpr float kLeftLimit = 32.0f;
-constexpr float kArcadeRightLimit = 9568.0f;   // the view ends before column 319
-constexpr float kArenaRightLimit = 288.0f;     // the view covers columns 1 to 28
+constexpr float kArcadeRightLimit = 9568.0f;  // the view ends before column 319
+constexpr float kArenaRightLimit = 288.0f;    // the view covers columns 1 to 28
 constexpr float kArcadeMapEnd = 10240.0f;
 constexpr float kArenaEnd = 960.0f;
 

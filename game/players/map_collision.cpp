@@ -43,12 +43,10 @@ void Fly(Player& record) {
 }
 
 // 32 * ((bottom - k) / 32), held within int's range.
-int32_t SnapTo(int32_t bottom, int32_t k) {
-  return ClampToInt32((int64_t{bottom} - k) / 32 * 32);
-}
+int32_t SnapTo(int32_t bottom, int32_t k) { return ClampToInt32((int64_t{bottom} - k) / 32 * 32); }
 
 void Collide(Player& record, const CollisionProfile& profile) {
-  // 1. The body box.
+  // The body box.
   const float screenX = record.x - CameraX;
   Box& body = record.bodyBox;
   body.left = screenX + profile.bodyLeft;
@@ -61,7 +59,7 @@ void Collide(Player& record, const CollisionProfile& profile) {
   const int64_t right = TruncToInt32(body.right);
   const int32_t bottom = TruncToInt32(body.bottom);
 
-  // 2. Walls: the left side first; one side per frame.
+  // Walls: the left side first; one side per frame.
   auto wallAt = [&](int64_t p) {
     for (int i = 0; i < profile.wallRowCount; ++i) {
       const WallProbeRow& row = profile.wallRows[i];
@@ -83,40 +81,39 @@ void Collide(Player& record, const CollisionProfile& profile) {
     record.blockedRight = 0;
   }
 
-  // 3. Ceiling.
+  // Ceiling.
   const int32_t top = TruncToInt32(body.top);
   if (SolidAt(left + 10, top, c) || SolidAt(right - 10, top, c)) {
     record.vy = 0.0f;
     record.y += 1.0f;
   }
 
-  // 4. Solid floor.
-  if (record.vy >= 0.0f &&
-      (SolidAt(left + 10, bottom, c) || SolidAt(right - 10, bottom, c))) {
+  // Solid floor.
+  if (record.vy >= 0.0f && (SolidAt(left + 10, bottom, c) || SolidAt(right - 10, bottom, c))) {
     if (record.airborne != 0 && record.airDodging != 0) record.airDodging = 0;
     Land(record, SnapTo(bottom, profile.floorSnap));
     return;
   }
-  // 5. Rising.
+  // Rising.
   if (record.vy < 0.0f) {
     Fly(record);
     return;
   }
-  // 6. An air dodge passes through platforms.
+  // An air dodge passes through platforms.
   if (record.airDodging != 0) {
     Fly(record);
     return;
   }
-  // 7. Platforms carry from above, unless Down is held: the body then sinks through, keeping its
+  // Platforms carry from above, unless Down is held: the body then sinks through, keeping its
   // standing state until it leaves the platform's row.
   if (PlatformAt(left + 5, bottom, c) || PlatformAt(right - 5, bottom, c)) {
     if (BindingHeld(record, SaveData.keyBindings.down)) return;
     const int32_t k = body.bottom > profile.platformBottomLimit ? profile.platformSnap
-                                                                 : profile.platformSnapNearTop;
+                                                                : profile.platformSnapNearTop;
     Land(record, SnapTo(bottom, k));
     return;
   }
-  // 8. Nothing underfoot.
+  // Nothing underfoot.
   Fly(record);
 }
 

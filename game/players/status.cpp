@@ -30,7 +30,7 @@ constexpr int kGaugeRowStep = 40;  // P2's gauges lie this much below P1's
 
 int32_t Add(int32_t a, int64_t b) { return ClampToInt32(int64_t{a} + b); }
 
-// 2. While hit-stunned, the actions pressed are kept for when the move set runs again; Jump and
+// While hit-stunned, the actions pressed are kept for when the move set runs again; Jump and
 // Evade end the hit-stun at once. The last one held wins.
 void BufferActions(Player& record) {
   if (BindingHeld(record, SaveData.keyBindings.attack) && record.attackLatch == 0) {
@@ -46,7 +46,7 @@ void BufferActions(Player& record) {
   }
 }
 
-// 4. The HP and SP gauges in the corner, P2's below P1's.
+// The HP and SP gauges in the corner, P2's below P1's.
 void UpdateGauges(Player& record, int index) {
   const int o = index * kGaugeRowStep;
   const unsigned int white = GetColor(255, 255, 255);
@@ -68,7 +68,7 @@ void UpdateGauges(Player& record, int index) {
   if (record.sp >= kMaxSp) record.sp = kMaxSp;
 }
 
-// 5. SP fills while the character is not attacking, dashing or dodging.
+// SP fills while the character is not attacking, dashing or dodging.
 void RegenerateSp(Player& record) {
   const bool busy = record.attack1 != 0 || record.dashing != 0 || record.airDodging != 0 ||
                     record.attack2 != 0 || record.attack3 != 0 || record.specialLatch != 0;
@@ -77,7 +77,7 @@ void RegenerateSp(Player& record) {
   if (record.sp > kMaxSp) record.sp = kMaxSp;
 }
 
-// 6. A knock-down cancels the attack and shows row 9 until its timer runs out.
+// A knock-down cancels the attack and shows row 9 until its timer runs out.
 void UpdateKnockDown(Player& record) {
   if (!(record.knockDownTimer >= 0.0f)) return;
   record.hitStun = 0.0f;
@@ -95,7 +95,7 @@ void UpdateKnockDown(Player& record) {
   }
 }
 
-// 7.1 The burst of a dying character, from above its body's top-left corner.
+// The burst of a dying character, from above its body's top-left corner.
 void SpawnDeathBurst(const Player& record) {
   const ParticleStyle* style = FindParticleStyle(ParticleSourceDeathBurst);
   const int64_t x = int64_t{TruncToInt32(record.bodyBox.left)} - 30;
@@ -119,7 +119,7 @@ void SpawnDeathBurst(const Player& record) {
   }
 }
 
-// 7. Death: the voice and the burst once, then every frame the dead row (and for P1 the end of
+// Death: the voice and the burst once, then every frame the dead row (and for P1 the end of
 // the run's stage).
 void UpdateDeath(Player& record, int index, const StatusProfile& profile) {
   if (!(record.hp <= kAliveAbove)) return;
@@ -145,13 +145,14 @@ int32_t SpriteShiftOf(const Player& record, const StatusProfile& profile) {
   return 0;
 }
 
-// 8. The sprite, hidden while blinkTimer is odd. Returns whether it was drawn.
+// The sprite, hidden while blinkTimer is odd. Returns whether it was drawn.
 bool DrawSprite(const Player& record, const StatusProfile& profile) {
   if (record.blinkTimer % 2 != 0) return false;
   const int32_t w = profile.cellSize;
   const int64_t sx = int64_t{TruncToInt32(record.x)} - TruncToInt32(CameraX) + profile.spriteLeft +
                      SpriteShiftOf(record, profile);
-  DrawRectGraph(ClampToInt32(sx), TruncToInt32(record.y), ClampToInt32(int64_t{record.animColumn % 12} * w),
+  DrawRectGraph(ClampToInt32(sx), TruncToInt32(record.y),
+                ClampToInt32(int64_t{record.animColumn % 12} * w),
                 ClampToInt32(int64_t{record.animRow} * w), w, w,
                 Assets.PictureHandles[profile.sheet], TRUE, record.facing);
   return true;
@@ -165,7 +166,7 @@ float OverheadBarLength(const Player& record) {
   return 0.0f;
 }
 
-// 10. The small HP bar over a live character, shown for a while after damage or a heal, and
+// The small HP bar over a live character, shown for a while after damage or a heal, and
 // always while paused.
 void DrawOverheadBar(const Player& record) {
   if (!(record.overheadBarTimer > 0 || Gameplay.Paused != 0)) return;
@@ -179,11 +180,11 @@ void DrawOverheadBar(const Player& record) {
 }
 
 void UpdateStatus(Player& record, int index, const StatusProfile& profile, bool apil) {
-  // 1. Timers; they stop far beyond anything they are compared with.
+  // Timers; they stop far beyond anything they are compared with.
   CountDown(record.cutInTimer);
   CountDown(record.overheadBarTimer);
 
-  // 2.-3. Hit-stun.
+  // Hit-stun.
   const bool buffers = index == 0 || (index == 1 && profile.buffersForP2);
   if (record.hitStun > 0.0f && buffers) BufferActions(record);
   record.hitStun -= profile.hitStunStep;
@@ -207,5 +208,9 @@ void UpdateStatus(Player& record, int index, const StatusProfile& profile, bool 
 
 }  // namespace
 
-void UpdateApilStatus(Player& record, int index) { UpdateStatus(record, index, ApilStatus(), true); }
-void UpdateYomeStatus(Player& record, int index) { UpdateStatus(record, index, YomeStatus(), false); }
+void UpdateApilStatus(Player& record, int index) {
+  UpdateStatus(record, index, ApilStatus(), true);
+}
+void UpdateYomeStatus(Player& record, int index) {
+  UpdateStatus(record, index, YomeStatus(), false);
+}
