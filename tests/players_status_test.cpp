@@ -147,7 +147,7 @@ TEST_F(StatusTest, BindingsAreReadFromTheRecordsDeviceWithTheCurrentMasks) {
   EXPECT_EQ(record.bufferedAction, 0);
 
   record.inputDevice = INPUT_PAD1;
-  SaveData.keyBindings.jump = PAD_INPUT_5;  // rebound: button 3 is no longer Jump
+  SaveData.keyBindings.jump = PAD_INPUT_5;   // rebound: button 3 is no longer Jump
   SaveData.keyBindings.evade = PAD_INPUT_3;  // but Evade
   UpdateApilStatus(record, 0);
   EXPECT_EQ(record.bufferedAction, 4);
@@ -223,8 +223,8 @@ TEST_F(StatusTest, SpFillsUpAndTheGaugeTurnsWhiteTheFrameAfter) {
 }
 
 TEST_F(StatusTest, SpDoesNotFillWhileTheCharacterAttacksDashesOrDodges) {
-  uint8_t Player::*const busy[] = {&Player::attack1,  &Player::dashing, &Player::airDodging,
-                                   &Player::attack2,  &Player::attack3, &Player::specialLatch};
+  uint8_t Player::*const busy[] = {&Player::attack1, &Player::dashing, &Player::airDodging,
+                                   &Player::attack2, &Player::attack3, &Player::specialLatch};
   for (uint8_t Player::*flag : busy) {
     Player& record = Players.PlayerSlots[0];
     record = Player{};
@@ -472,9 +472,8 @@ TEST_F(StatusTest, ApilsSpecialsDrawTheirEffectsAfterTheSprite) {
     bool effects;
   };
   const Case cases[] = {
-      {1, 0, 3.3f, 0, true},  {1, 0, 3.6f, 0, true},  {1, 0, 3.8f, 0, false},
-      {1, 0, 3.2f, 0, false}, {0, 1, 4.4f, 0, true},  {0, 1, 4.8f, 0, false},
-      {0, 0, 3.6f, 0, false}, {1, 0, 3.6f, 1, false},
+      {1, 0, 3.3f, 0, true}, {1, 0, 3.6f, 0, true},  {1, 0, 3.8f, 0, false}, {1, 0, 3.2f, 0, false},
+      {0, 1, 4.4f, 0, true}, {0, 1, 4.8f, 0, false}, {0, 0, 3.6f, 0, false}, {1, 0, 3.6f, 1, false},
   };
   // What the effect routine draws for one special, called on its own.
   Player& record = Players.PlayerSlots[0];
@@ -510,9 +509,9 @@ TEST_F(StatusTest, TheOverheadBarShowsHpInTenths) {
     long long length;
   };
   const Case cases[] = {
-      {150.0f, 64}, {149.0f, 57}, {135.0f, 57}, {134.9f, 51}, {120.0f, 51}, {105.0f, 44},
-      {90.0f, 38},  {75.0f, 32},  {60.0f, 25},  {45.0f, 19},  {30.0f, 12},  {15.0f, 6},
-      {14.9f, 0},
+      {150.0f, 64}, {149.0f, 57}, {135.0f, 57}, {134.9f, 51}, {120.0f, 51},
+      {105.0f, 44}, {90.0f, 38},  {75.0f, 32},  {60.0f, 25},  {45.0f, 19},
+      {30.0f, 12},  {15.0f, 6},   {14.9f, 0},
   };
   Player& record = Players.PlayerSlots[0];
   record.bodyBox = Box{306.9f, 334.9f, 249.9f, 320.9f};
@@ -537,9 +536,8 @@ TEST_F(StatusTest, TheOverheadBarShowsForAWhileOnlyOnALiveCharacter) {
     bool shown;
   };
   const Case cases[] = {
-      {100, 0, 150.0f, true}, {2, 0, 150.0f, true},  {1, 0, 150.0f, false},
-      {0, 1, 150.0f, true},   {100, 0, 10.5f, true}, {100, 0, 10.0f, false},
-      {0, 1, 10.0f, false},
+      {100, 0, 150.0f, true}, {2, 0, 150.0f, true},   {1, 0, 150.0f, false}, {0, 1, 150.0f, true},
+      {100, 0, 10.5f, true},  {100, 0, 10.0f, false}, {0, 1, 10.0f, false},
   };
   Player& record = Players.PlayerSlots[1];
   for (const Case& c : cases) {
@@ -554,6 +552,28 @@ TEST_F(StatusTest, TheOverheadBarShowsForAWhileOnlyOnALiveCharacter) {
     for (const Args& box : Boxes()) overhead += box[4] == kOverheadRed ? 1 : 0;
     EXPECT_EQ(overhead, c.shown ? 1 : 0);
   }
+}
+
+TEST_F(StatusTest, EveryPresentPlayersStatusStepRunsInEveryFrameOfPlay) {
+  Menu.PlayerCount = 2;
+  Menu.P1Character = CharacterYome;
+  Gameplay.Paused = 1;  // the move sets hold still, the status steps do not
+  Player& p1 = Players.PlayerSlots[0];
+  Player& p2 = Players.PlayerSlots[1];
+  p1.hitStun = 5.0f;
+  p2.hitStun = 5.0f;
+  headless::ClearCallLog();
+  RunGameplay();
+  EXPECT_FLOAT_EQ(p1.hitStun, 3.0f);  // Yome
+  EXPECT_FLOAT_EQ(p2.hitStun, 4.0f);  // Apil
+  const std::vector<Args> boxes = Boxes();
+  int frames = 0;
+  for (const Args& box : boxes) {
+    if (box == Args{8, 42, 153, 28, kWhite, 0} || box == Args{8, 82, 153, 68, kWhite, 0}) ++frames;
+  }
+  EXPECT_EQ(frames, 2);  // P1's HP frame and P2's, 40 px lower
+  EXPECT_TRUE(
+      AppearInOrder(DrawCalls(), {{"DrawRectGraph", "yome.png"}, {"DrawRectGraph", "apil.png"}}));
 }
 
 }  // namespace
