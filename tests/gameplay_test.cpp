@@ -21,6 +21,13 @@ namespace {
 
 class GameplayTest : public PlayTest {
  protected:
+  // Both characters alive at full HP, as a stage start leaves them, so that the status step does
+  // not end the stage.
+  void SetUp() override {
+    PlayTest::SetUp();
+    for (Player& record : Players.PlayerSlots) record.maxHp = record.hpBar = 150.0f;
+  }
+
   void Frames(int count) {
     for (int i = 0; i < count; ++i) RunGameplay();
   }
@@ -165,12 +172,12 @@ TEST_F(GameplayTest, BackEffectsSpawnAsTheCameraMovesOnAtLeastSeventyFramesApart
   Player& p1 = Players.PlayerSlots[0];
   Gameplay.BackEffectCooldown = 0;
   Gameplay.LastBackEffectCameraX = 350.0f;
-  p1.cameraX = 550.0f;  // not beyond 350 + 200
+  p1.x = 550.0f;  // the camera follows P1: not beyond 350 + 200
   RunGameplay();
   EXPECT_EQ(LiveBackEffects(), 0);
   EXPECT_EQ(Gameplay.BackEffectCooldown, -1);
 
-  p1.cameraX = 550.5f;
+  p1.x = 550.5f;
   headless::ScriptRand({{200, 77}, {20, 3}, {50, 4}});
   RunGameplay();
   EXPECT_TRUE(headless::RandMismatches().empty());
@@ -187,7 +194,7 @@ TEST_F(GameplayTest, BackEffectsSpawnAsTheCameraMovesOnAtLeastSeventyFramesApart
   // The camera runs far ahead every frame; the next spawn waits for the cooldown.
   int frame = 0;
   while (LiveBackEffects() == 1 && frame < 200) {
-    p1.cameraX += 500.0f;
+    p1.x += 500.0f;
     RunGameplay();
     ++frame;
   }
@@ -201,7 +208,7 @@ TEST_F(GameplayTest, BackEffectsSpawnOnStagesOneThreeFourAndFiveOnly) {
     ResetEffectState();
     StartStage(SceneOf(stageId), stageId);
     Gameplay.BackEffectCooldown = 3;
-    Players.PlayerSlots[0].cameraX = 5000.0f;
+    Players.PlayerSlots[0].x = 5000.0f;  // the camera follows P1
     Frames(2);
     EXPECT_EQ(Gameplay.BackEffectCooldown, 1);  // counted down on every stage
     Frames(2);
@@ -571,7 +578,7 @@ TEST_F(GameplayTest, TheCutInBandStepsThroughItsRowsAsTheTimerRunsDown) {
   p1.character = CharacterApil;
   std::vector<long long> rows;
   for (int timer = 49; timer >= -1; --timer) {
-    p1.cutInTimer = timer;
+    p1.cutInTimer = timer + 1;  // the status step counts it down before the band is drawn
     headless::ClearCallLog();
     RunGameplay();
     for (const PlayCall& d : LoggedCalls({"DrawRectGraph"})) {
@@ -591,22 +598,23 @@ TEST_F(GameplayTest, PlayerOneCarriesPlayerTwosCutInUnlessInASuperOfItsOwn) {
   Menu.PlayerCount = 2;
   Player& p1 = Players.PlayerSlots[0];
   Player& p2 = Players.PlayerSlots[1];
+  // Each status step counts its record's timer down by 1 before the bands.
   p1.cutInTimer = -1;
   p2.cutInTimer = 30;
   RunGameplay();
-  EXPECT_EQ(p1.cutInTimer, 30);
+  EXPECT_EQ(p1.cutInTimer, 29);
 
   p1.superActive = 1;
   p1.cutInTimer = 40;
   p2.cutInTimer = 12;
   RunGameplay();
-  EXPECT_EQ(p1.cutInTimer, 40);
+  EXPECT_EQ(p1.cutInTimer, 39);
 
   // One player: P2's record is not read.
   Menu.PlayerCount = 1;
   p1.superActive = 0;
   RunGameplay();
-  EXPECT_EQ(p1.cutInTimer, 40);
+  EXPECT_EQ(p1.cutInTimer, 38);
 }
 
 TEST_F(GameplayTest, PlayerOnesBandIsDrawnUnderPlayerTwos) {
@@ -619,16 +627,19 @@ TEST_F(GameplayTest, PlayerOnesBandIsDrawnUnderPlayerTwos) {
   p2.character = CharacterApil;
   p1.cutInTimer = -1;
   p2.cutInTimer = 30;
-  RunGameplay();  // P2 starts a super: P1's record takes the timer
-  p2.cutInTimer = 29;
+  RunGameplay();  // P2 starts a super: P1's record takes the timer (29 after the status step)
+  p2.cutInTimer = 26;
   headless::ClearCallLog();
-  RunGameplay();
-  const auto bands = LoggedCalls({"DrawRectGraph"});
+  RunGameplay();  // both count down: P1 28, P2 25
+  std::vector<PlayCall> bands;
+  for (const PlayCall& d : LoggedCalls({"DrawRectGraph"})) {
+    if (d.what == "Yome_Cut.png" || d.what == "Apil_Cut.png") bands.push_back(d);
+  }
   ASSERT_EQ(bands.size(), 2u);
   EXPECT_EQ(bands[0].what, "Yome_Cut.png");
-  EXPECT_EQ(bands[0].args[3], 10 * 120);
+  EXPECT_EQ(bands[0].args[3], 9 * 120);
   EXPECT_EQ(bands[1].what, "Apil_Cut.png");
-  EXPECT_EQ(bands[1].args[3], 9 * 120);
+  EXPECT_EQ(bands[1].args[3], 8 * 120);
 }
 
 // ---------------------------------------------------------------------------------------------
