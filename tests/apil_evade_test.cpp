@@ -219,4 +219,44 @@ TEST_F(ApilEvadeTest, KnockedDownAnEvadeGetsApilUp) {
   EXPECT_FLOAT_EQ(p.vx, -100.0f);
 }
 
+TEST_F(ApilEvadeTest, SpecialDuringTheDashHopIsTheAirSpecialAndEndsTheDash) {
+  Player& p = P();
+  Hold(kEvade);
+  Hold(kRight);
+  Step();
+  Let(kEvade);
+  Let(kRight);
+  Step();
+  ASSERT_EQ(p.dashing, 1);
+  ASSERT_EQ(p.airborne, 1);
+  Hold(kSpecial);
+  Step();
+  EXPECT_EQ(p.dashing, 0);
+  EXPECT_EQ(p.attack3, 1);
+  EXPECT_EQ(p.animRow, 10);
+  EXPECT_FLOAT_EQ(p.vy, -1.0f);
+}
+
+TEST_F(ApilEvadeTest, AnAirDodgePassesThroughPlatformsAndEndsOnSolidGround) {
+  // A platform row 9 (y 288..319) just above the floor; the body's bottom starts at 266.
+  for (int column = 0; column < 320; ++column) SetCellAt(9, column, CellPlatform);
+  Lift(170.0f);
+  Player& p = P();
+  Hold(kDown);
+  Hold(kEvade);
+  Step();
+  ASSERT_EQ(p.airDodging, 1);
+  Let(kEvade);
+  int frames = 0;
+  while (p.airDodging != 0 && frames < 40) {
+    Step();
+    ++frames;
+  }
+  // The dive takes Apil through the platform and onto the floor, which ends the dodge early.
+  EXPECT_LT(frames, 30);
+  EXPECT_FLOAT_EQ(p.y, kFloorY);
+  EXPECT_EQ(p.airborne, 0);
+  EXPECT_EQ(p.airDodgeCount, 0);
+}
+
 }  // namespace

@@ -227,6 +227,92 @@ TEST_F(ApilMotionTest, JumpPeaks) {
   }
 }
 
+TEST_F(ApilMotionTest, AHeldJumpLandsOnTheFloorTwentyEightFramesLater) {
+  Player& p = P();
+  Hold(kJump);
+  Step();
+  int frames = 0;
+  do {
+    Step();
+    ++frames;
+  } while (p.airborne != 0 && frames < 100);
+  EXPECT_EQ(frames, 28);
+  EXPECT_FLOAT_EQ(p.y, kFloorY);
+  EXPECT_EQ(p.jumpsUsed, 0);
+  EXPECT_EQ(p.onGround, 1);
+}
+
+TEST_F(ApilMotionTest, FromTheFloorOneAirJumpWorksAndFromALedgeTwo) {
+  struct Case {
+    const char* name;
+    bool ledge;
+    int jumps;  // presses that jump, of three
+  };
+  for (const Case& c : {Case{"from the floor", false, 2}, Case{"off a ledge", true, 2}}) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Player& p = P();
+    if (c.ledge) {
+      // No floor under Apil: the first frame leaves it in the air with no jump used.
+      for (int column = 15; column < 30; ++column) SetCellAt(10, column, CellEmpty);
+      for (int column = 15; column < 30; ++column) {
+        for (int row = 11; row < 24; ++row) SetCellAt(row, column, CellEmpty);
+      }
+      Step();
+      ASSERT_EQ(p.airborne, 1);
+      ASSERT_EQ(p.jumpsUsed, 0);
+    }
+    int jumped = 0;
+    for (int press = 0; press < 3; ++press) {
+      headless::ClearCallLog();
+      Hold(kJump);
+      Step();
+      jumped += Sounds() == std::vector<std::string>{"yo_01.wav"};
+      Let(kJump);
+      Step();
+      ASSERT_EQ(p.airborne, 1);
+    }
+    EXPECT_EQ(jumped, c.jumps);
+    EXPECT_EQ(p.jumpsUsed, 2);
+  }
+}
+
+TEST_F(ApilMotionTest, FallingIntoAPitEndsP1BeforeTheCollision) {
+  for (int column = 15; column < 30; ++column) {
+    for (int row = 10; row < 24; ++row) SetCellAt(row, column, CellEmpty);
+  }
+  Player& p = P();
+  p.y = 545.0f;
+  p.vy = 7.0f;
+  p.airborne = 1;
+  Step();
+  EXPECT_FLOAT_EQ(p.hp, 10.0f);
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"damage_03.wav"}));
+}
+
+TEST_F(ApilMotionTest, AWallStopsTheWalk) {
+  // A wall in column 22, just right of the body (world x 656..684 at x 350).
+  for (int row = 0; row < 10; ++row) SetCellAt(row, 22, CellSolid);
+  Player& p = P();
+  Hold(kRight);
+  bool blocked = false;
+  for (int frame = 0; frame < 60; ++frame) {
+    Step();
+    blocked = blocked || p.blockedRight != 0;
+    EXPECT_LT(p.x + 334.0f, 704.0f + 4.5f) << "frame " << frame;
+  }
+  EXPECT_TRUE(blocked);
+  // Touching the wall with a speed toward it: the collision pushes Apil back 1 px and the speed
+  // (kept, since the side was already blocked) moves it no further.
+  Let(kRight);
+  p.x = 704.0f - 334.0f;
+  p.blockedRight = 1;
+  p.vx = 3.0f;
+  UpdateApilMotion(0, p);
+  EXPECT_EQ(p.blockedRight, 1);
+  EXPECT_FLOAT_EQ(p.x, 704.0f - 334.0f - 1.0f);
+}
+
 TEST_F(ApilMotionTest, AfterALedgeTwoAirJumpsWorkAndARefusedOneStillRaisesDust) {
   struct Case {
     const char* name;

@@ -15,7 +15,6 @@ constexpr float kSwingGravity = 0.35f;  // swings float
 constexpr float kFallSpeedLimit = 7.0f;  // gravity is added only below this speed
 constexpr float kAirDodgeHover = 0.3f;
 constexpr int32_t kAirDodgeDiveColumns = 2;  // a dodge started with Down dives through column 2
-constexpr float kPitY = 550.0f;
 constexpr float kFallingPoseSpeed = 5.0f;
 constexpr float kWalkSpeedLimit = 4.5f;
 constexpr float kEvadeSpeedLimit = 9.0f;
@@ -281,7 +280,7 @@ void UpdateApilMotion(int index, Player& record) {
     p.vy = kAirDodgeHover;
   }
   p.y += p.vy;
-  if (p.y > kPitY) ApplyPitRule(p, index);
+  ApplyPitRule(p, index);
 
   // The pose in the air, by the state the previous frame's collision left.
   if (p.airborne != 0 && p.attack1 == 0 && p.attack2 == 0 && p.attack3 == 0 && p.dashing == 0 &&
