@@ -336,68 +336,76 @@ TEST_F(ApilAttacksTest, NoSpecialWhileAttackOrEvadeIsHeldOrAnAttackRuns) {
 }
 
 TEST_F(ApilAttacksTest, TheSuperStrikesEightTimesThenFinishesAndLastsOneHundredFrames) {
-  Player& p = P();
-  p.sp = 150.0f;
-  Hold(kAttack);
-  Hold(kSpecial);
-  Hold(kRight);
-  Step();  // frame 0
-  EXPECT_EQ(Sounds(), (std::vector<std::string>{"NoHit2.wav", "attack_02.wav", "SuperAction.wav", "attack_03.wav"}));
-  EXPECT_EQ(p.superActive, 1);
-  EXPECT_EQ(p.superLatch, 1);
-  EXPECT_EQ(p.cutInTimer, 50);
-  EXPECT_FLOAT_EQ(p.sp, 0.0f);
-  EXPECT_FLOAT_EQ(p.vx, 6.0f);
-  EXPECT_FLOAT_EQ(p.vy, -3.0f);
-  EXPECT_EQ(p.attack1, 1);  // the first swing of the same press
-  EXPECT_EQ(LiveParticles(), 5);
-  Let(kRight);
+  for (const int direction : {1, -1}) {
+    SCOPED_TRACE(direction > 0 ? "right" : "left");
+    Fresh();
+    Player& p = P();
+    p.sp = 150.0f;
+    const platform::Key side = direction > 0 ? kRight : kLeft;
+    const Rel* swingRows = direction > 0 ? kSwingRight : kSwingLeft;
+    const Rel* groundRows = direction > 0 ? kGroundRight : kGroundLeft;
+    Hold(kAttack);
+    Hold(kSpecial);
+    Hold(side);
+    Step();  // frame 0
+    EXPECT_EQ(p.facing, direction > 0 ? 0 : 1);
+    EXPECT_EQ(Sounds(), (std::vector<std::string>{"NoHit2.wav", "attack_02.wav", "SuperAction.wav", "attack_03.wav"}));
+    EXPECT_EQ(p.superActive, 1);
+    EXPECT_EQ(p.superLatch, 1);
+    EXPECT_EQ(p.cutInTimer, 50);
+    EXPECT_FLOAT_EQ(p.sp, 0.0f);
+    EXPECT_FLOAT_EQ(p.vx, 6.0f * static_cast<float>(direction));
+    EXPECT_FLOAT_EQ(p.vy, -3.0f);
+    EXPECT_EQ(p.attack1, 1);  // the first swing of the same press
+    EXPECT_EQ(LiveParticles(), 5);
+    Let(side);
 
-  std::vector<int> strikeFrames;
-  int finisherFrame = -1;
-  int endFrame = -1;
-  int lastStrike = -100;
-  for (int frame = 1; frame <= 110; ++frame) {
-    SCOPED_TRACE("super frame " + std::to_string(frame));
-    MarkAllHit();
-    const float x = p.x;
-    headless::ClearCallLog();
-    Step();
-    const auto sounds = Sounds();
-    if (sounds == std::vector<std::string>{"NoHit2.wav", "ORAORA.wav"}) {
-      strikeFrames.push_back(frame);
-      lastStrike = frame;
-      EXPECT_EQ(p.attack1, 1);
-      EXPECT_EQ(p.animRow, 4);
-      EXPECT_FLOAT_EQ(p.animTime, 0.0f);
-      EXPECT_TRUE(AllHitFlagsCleared());
-      ExpectNoBox(p.attackBox);
-    } else if (sounds == std::vector<std::string>{"NoHit2.wav", "attack_03.wav"}) {
-      finisherFrame = frame;
-      EXPECT_EQ(p.attack1, 0);
-      EXPECT_EQ(p.attack2, 1);
-      EXPECT_EQ(p.animRow, 6);
-      EXPECT_EQ(p.superTicks, -20);
-      EXPECT_TRUE(AllHitFlagsCleared());
-    } else {
-      EXPECT_TRUE(sounds.empty());
+    std::vector<int> strikeFrames;
+    int finisherFrame = -1;
+    int endFrame = -1;
+    int lastStrike = 0;  // the opening swing of frame 0 runs like a strike
+    for (int frame = 1; frame <= 110; ++frame) {
+      SCOPED_TRACE("super frame " + std::to_string(frame));
+      MarkAllHit();
+      const float x = p.x;
+      headless::ClearCallLog();
+      Step();
+      const auto sounds = Sounds();
+      if (sounds == std::vector<std::string>{"NoHit2.wav", "ORAORA.wav"}) {
+        strikeFrames.push_back(frame);
+        lastStrike = frame;
+        EXPECT_EQ(p.attack1, 1);
+        EXPECT_EQ(p.animRow, 4);
+        EXPECT_FLOAT_EQ(p.animTime, 0.0f);
+        EXPECT_TRUE(AllHitFlagsCleared());
+        ExpectNoBox(p.attackBox);
+      } else if (sounds == std::vector<std::string>{"NoHit2.wav", "attack_03.wav"}) {
+        finisherFrame = frame;
+        EXPECT_EQ(p.attack1, 0);
+        EXPECT_EQ(p.attack2, 1);
+        EXPECT_EQ(p.animRow, 6);
+        EXPECT_EQ(p.superTicks, -20);
+        EXPECT_TRUE(AllHitFlagsCleared());
+      } else {
+        EXPECT_TRUE(sounds.empty());
+      }
+      // Between strikes each strike runs the first swing's boxes.
+      const int sinceStrike = frame - lastStrike;
+      if (finisherFrame < 0 && sinceStrike >= 4 && sinceStrike <= 7) {
+        ExpectBox(p.attackBox, swingRows[sinceStrike - 4], x, p.y);
+      }
+      if (finisherFrame > 0 && frame > finisherFrame) {
+        const int row = frame - finisherFrame - kGroundFirstBoxFrame;
+        if (row >= 0 && row < 4) ExpectBox(p.attackBox, groundRows[row], x, p.y);
+      }
+      if (endFrame < 0 && p.superActive == 0) endFrame = frame;
     }
-    // Between strikes each strike runs the first swing's boxes.
-    const int sinceStrike = frame - lastStrike;
-    if (finisherFrame < 0 && lastStrike > 0 && sinceStrike >= 4 && sinceStrike <= 7) {
-      ExpectBox(p.attackBox, kSwingRight[sinceStrike - 4], x, p.y);
-    }
-    if (finisherFrame > 0 && frame > finisherFrame) {
-      const int row = frame - finisherFrame - kGroundFirstBoxFrame;
-      if (row >= 0 && row < 4) ExpectBox(p.attackBox, kGroundRight[row], x, p.y);
-    }
-    if (endFrame < 0 && p.superActive == 0) endFrame = frame;
+    EXPECT_EQ(strikeFrames, (std::vector<int>{7, 15, 23, 31, 39, 47, 55, 63}));
+    EXPECT_EQ(finisherFrame, 71);
+    EXPECT_EQ(endFrame, 99);
+    EXPECT_EQ(p.superLatch, 0);
+    EXPECT_EQ(p.superSteps, 0);
   }
-  EXPECT_EQ(strikeFrames, (std::vector<int>{7, 15, 23, 31, 39, 47, 55, 63}));
-  EXPECT_EQ(finisherFrame, 71);
-  EXPECT_EQ(endFrame, 99);
-  EXPECT_EQ(p.superLatch, 0);
-  EXPECT_EQ(p.superSteps, 0);
 }
 
 TEST_F(ApilAttacksTest, TheSuperNeedsAFullGaugeAndNoHeldEvade) {
