@@ -1,5 +1,209 @@
 #include "players/apil.h"
 
-// Not built yet: Apil does not attack.
-void HandleApilAttacks(Player&, int) {}
-void DrawApilAttackEffects(int) {}
+#include "actors/enemy.h"
+#include "app/assets.h"
+#include "app/save.h"
+#include "common/numbers.h"
+#include "platform/platform.h"
+#include "players/apil_feedback.h"
+#include "players/apil_tables.h"
+#include "players/input.h"
+
+namespace {
+
+constexpr float kAirSwingLift = -0.5f;
+constexpr float kSwingLunge = 4.0f;
+constexpr float kAirSpecialLift = -1.0f;
+constexpr float kSuperCost = 150.0f;  // the whole gauge
+constexpr float kSuperLunge = 6.0f;
+constexpr float kSuperLift = -3.0f;
+constexpr int32_t kCutInFrames = 50;
+constexpr int32_t kSuperStrikeInterval = 8;
+constexpr int32_t kSuperStrikes = 8;
+constexpr int32_t kSuperFinisherStep = kSuperStrikes + 1;
+constexpr int32_t kSuperEndStep = kSuperFinisherStep + 1;
+constexpr int32_t kSuperFinisherTicks = -20;  // the finisher runs 28 frames before the super ends
+
+bool Held(const Player& p, int32_t binding) { return BindingHeld(p, binding); }
+
+void ClearLiveHits(Player& p) {
+  p.liveHit1 = 0;
+  p.liveHit2 = 0;
+  p.liveHit3 = 0;
+}
+
+// The first swing, or the combo swing when comboStep is set.
+void StartSwing(Player& p, int index) {
+  const KeyBindingSet& keys = SaveData.keyBindings;
+  ClearHitFlags(index);
+  p.animTime = 0.0f;
+  p.dashing = 0;
+  p.evadeLatch = 0;
+  p.airDodging = 0;
+  p.airDodgeLatch = 0;
+  p.jumpLatch = 0;
+  ClearLiveHits(p);
+  p.animColumn = 0;
+  p.bufferedAction = 0;
+  if (p.airborne != 0) p.vy = kAirSwingLift;
+  if (Held(p, keys.left)) p.vx = -kSwingLunge;
+  if (Held(p, keys.right)) p.vx = kSwingLunge;
+  PlayApilSounds(p.comboStep != 0 ? ApilSoundComboSwing : ApilSoundFirstSwing);
+  p.attack1 = 1;
+  p.attackLatch = 1;
+  p.liveHit1 = 1;
+  p.animRow = p.comboStep != 0 ? ApilRowCombo : ApilRowSwing;
+}
+
+// What both specials clear and reset at their start.
+void PrepareSpecial(Player& p, int index, ApilDustEvent dust) {
+  SpawnApilDust(p, dust);
+  ClearHitFlags(index);
+  p.animTime = 0.0f;
+  p.attack1 = 0;
+  p.comboStep = 0;
+  p.dashing = 0;
+  p.evadeLatch = 0;
+  p.airDodging = 0;
+  p.airDodgeLatch = 0;
+  ClearLiveHits(p);
+  p.jumpLatch = 0;
+  p.animColumn = 0;
+  p.bufferedAction = 0;
+}
+
+// The ground special; also the super's finisher, wherever Apil is.
+void StartGroundSpecial(Player& p, int index) {
+  PrepareSpecial(p, index, ApilDustGroundSpecial);
+  p.attack3 = 0;
+  PlayApilSounds(ApilSoundGroundSpecial);
+  p.attack2 = 1;
+  p.specialLatch = 1;
+  p.liveHit2 = 1;
+  p.animRow = ApilRowGroundSpecial;
+}
+
+void StartAirSpecial(Player& p, int index) {
+  PrepareSpecial(p, index, ApilDustAirSpecial);
+  p.attack2 = 0;
+  PlayApilSounds(ApilSoundAirSpecial);
+  p.vy = kAirSpecialLift;
+  p.attack3 = 1;
+  p.specialLatch = 1;
+  p.liveHit3 = 1;
+  p.animRow = ApilRowAirSpecial;
+}
+
+// The basic swing and the two specials; a knock-down blocks them.
+void HandleSwingsAndSpecials(Player& p, int index) {
+  const KeyBindingSet& keys = SaveData.keyBindings;
+  if ((Held(p, keys.attack) || p.bufferedAction == 2) && p.attack1 == 0 && p.attack2 == 0 &&
+      p.attack3 == 0 && p.attackLatch == 0 && p.jumpLatch == 0 && p.superActive == 0 &&
+      !Held(p, keys.evade)) {
+    StartSwing(p, index);
+  }
+  if (!Held(p, keys.attack) && p.bufferedAction != 2) p.attackLatch = 0;
+
+  if (Held(p, keys.special) && p.superActive == 0 &&
+      !(Held(p, keys.attack) || p.attack2 != 0 || p.comboStep != 0 || p.attack3 != 0 ||
+        p.attack1 != 0 || p.specialLatch != 0 || p.jumpLatch != 0 || Held(p, keys.evade))) {
+    if (p.airborne == 0) {
+      StartGroundSpecial(p, index);
+    } else {
+      StartAirSpecial(p, index);
+    }
+  }
+  if (!Held(p, keys.special)) p.specialLatch = 0;
+}
+
+// The super costs the whole gauge and may start even while knocked down.
+void StartSuper(Player& p) {
+  const KeyBindingSet& keys = SaveData.keyBindings;
+  p.sp = 0.0f;
+  SpawnApilDust(p, ApilDustSuperStart);
+  p.animTime = 0.0f;
+  p.animColumn = 0;
+  p.bufferedAction = 0;
+  p.superTicks = 0;
+  if (Held(p, keys.left)) p.vx = -kSuperLunge;
+  if (Held(p, keys.right)) p.vx = kSuperLunge;
+  p.vy = kSuperLift;
+  PlayApilSounds(ApilSoundSuperStart);
+  p.superActive = 1;
+  p.superLatch = 1;
+  p.cutInTimer = kCutInFrames;
+}
+
+// One strike of the super: a fresh first swing.
+void SuperStrike(Player& p, int index) {
+  const KeyBindingSet& keys = SaveData.keyBindings;
+  ClearHitFlags(index);
+  p.animTime = 0.0f;
+  p.comboStep = 0;
+  p.attack2 = 0;
+  p.attack3 = 0;
+  p.dashing = 0;
+  p.evadeLatch = 0;
+  p.airDodging = 0;
+  p.airDodgeLatch = 0;
+  p.jumpLatch = 0;
+  ClearLiveHits(p);
+  p.animColumn = 0;
+  p.bufferedAction = 0;
+  p.superTicks = 0;
+  if (Held(p, keys.left)) p.vx = -kSwingLunge;
+  if (Held(p, keys.right)) p.vx = kSwingLunge;
+  PlayApilSounds(ApilSoundSuperStrike);
+  p.attack1 = 1;
+  p.attackLatch = 1;
+  p.liveHit1 = 1;
+  p.animRow = ApilRowSwing;
+}
+
+void AdvanceSuper(Player& p, int index) {
+  CountUp(p.superTicks);
+  if (p.superTicks < kSuperStrikeInterval) return;
+  CountUp(p.superSteps);
+  p.attackBox = NoAttackBox;
+  if (p.superSteps >= 1 && p.superSteps <= kSuperStrikes) {
+    SuperStrike(p, index);
+  } else if (p.superSteps == kSuperFinisherStep) {
+    StartGroundSpecial(p, index);
+    p.superTicks = kSuperFinisherTicks;
+  }
+  if (p.superSteps >= kSuperEndStep) {
+    p.superActive = 0;
+    p.superLatch = 0;
+    p.superSteps = 0;
+  }
+}
+
+}  // namespace
+
+void HandleApilAttacks(Player& record, int index) {
+  Player& p = record;
+  const KeyBindingSet& keys = SaveData.keyBindings;
+  if (p.knockDownTimer <= 0.0f) HandleSwingsAndSpecials(p, index);
+
+  if (Held(p, keys.special) && (Held(p, keys.attack) || p.bufferedAction == 2) && p.superActive == 0 &&
+      p.superLatch == 0 && p.jumpLatch == 0 && p.sp >= kSuperCost && !Held(p, keys.evade)) {
+    StartSuper(p);
+  }
+
+  if (p.attack1 == 0 && p.attack2 == 0 && p.attack3 == 0) p.attackBox = NoAttackBox;
+  if (p.superActive != 0) AdvanceSuper(p, index);
+}
+
+void DrawApilAttackEffects(int index) {
+  if (index < 0 || index >= kPlayerSlotCount) return;
+  const Player& p = Players.PlayerSlots[index];
+  const int32_t shift = p.facing == 0 ? kApilEffectShiftRight : kApilEffectShiftLeft;
+  const int32_t sx = ClampToInt32(int64_t{TruncToInt32(p.x)} - TruncToInt32(CameraX) + shift);
+  const uint8_t flags[ApilEffectCount] = {p.attack1, p.attack2, p.attack3};
+  for (const ApilEffectRow& row : kApilEffects) {
+    if (flags[row.flag] == 0) continue;
+    const int32_t sy = ClampToInt32(int64_t{TruncToInt32(p.y)} + row.dy);
+    DrawRectGraph(sx, sy, row.cellX, row.cellY, kApilEffectCellSize, kApilEffectCellSize,
+                  Assets.PictureHandles[PicEffect], TRUE, p.facing);
+  }
+}
