@@ -810,6 +810,42 @@ TEST_F(MapCellsTest, ACheckpointRecordsItsColumnAndEmptiesItsCell) {
   EXPECT_EQ(MapCells.BossBattle, 0);
 }
 
+// Stage 1 as its level file has it: the checkpoint at (23, 209) and the gate at (23, 310) fire
+// when they enter the wide window, about 940 px right of the screen's left edge.
+TEST_F(MapCellsTest, TheFirstStagesCheckpointAndGateFireWhenTheyComeInSight) {
+  Stage.StageId = 1;
+  SetupStage();
+  MapCells.CheckpointX = 0.0f;
+  ASSERT_EQ(Cell(23, 209), CellCheckpoint);
+  ASSERT_EQ(Cell(23, 310), CellBossGate);
+  struct Step {
+    float camera;
+    float checkpointX;
+    uint8_t battle;
+  };
+  const Step steps[] = {
+      {5748.0f, 0.0f, 0},     // 6688 = 5748 + 940: not yet inside
+      {5748.25f, 6688.0f, 0},
+      {8980.0f, 6688.0f, 0},  // 9920 = 8980 + 940
+      {8980.25f, 6688.0f, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.camera);
+    SetCamera(step.camera);
+    LayersFrame();
+    EXPECT_EQ(MapCells.CheckpointX, step.checkpointX);
+    EXPECT_EQ(MapCells.BossBattle, step.battle);
+  }
+  EXPECT_EQ(Cell(23, 209), CellEmpty);
+  EXPECT_EQ(Cell(23, 310), CellEmpty);
+  // A restart of the stage brings the cells back and ends the battle; the checkpoint is kept.
+  SetupStage();
+  EXPECT_EQ(Cell(23, 209), CellCheckpoint);
+  EXPECT_EQ(Cell(23, 310), CellBossGate);
+  EXPECT_EQ(MapCells.BossBattle, 0);
+  EXPECT_EQ(MapCells.CheckpointX, 6688.0f);
+}
+
 TEST_F(MapCellsTest, BossWallsAnywhereCloseOnTheFirstFrameOfTheBattle) {
   SetCamera(kCamera);
   const std::vector<std::pair<int, int>> walls = {{0, 0}, {5, 300}, {23, 319}, {12, 20}};
