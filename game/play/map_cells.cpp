@@ -187,6 +187,8 @@ void VisitBackCell(int32_t code, PassView& view, int row, int column) {
       return;
     case CellBossGate:
       if (!DrawIfInWindow(BackPicturesOf(code), view, row, column)) return;
+      // A gate (and a checkpoint) waits, once in sight, until the camera has come as far as its
+      // row's height in pixels: a gate of the bottom row needs 736.
       if (view.camera >= static_cast<float>(row * kCellSize)) {
         StopAllBgm();
         MapCells.BossBattle = 1;
