@@ -1,5 +1,6 @@
 // The cost of drawing the heaviest frame of play, headless: a full-screen background, a screen
-// of 32 x 32 tiles, 300 alpha-blended 130 x 130 particles, 500 damage numbers and the HUD.
+// of 32 x 32 tiles, 300 alpha-blended 130 x 130 particles, 500 damage numbers and the HUD; and
+// the map's two layers of a frame with two players on a map whose every visible cell is drawn.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,9 +8,16 @@
 #include <cstdint>
 #include <string>
 
-#include "temp_dir.h"
+#include "app/assets.h"
+#include "app/game_state.h"
+#include "front/title_menu.h"
+#include "play/map.h"
+#include "play/map_cells.h"
+#include "play/stage.h"
+#include "players/player.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "temp_dir.h"
 #include "testdata.h"
 
 namespace {
@@ -128,6 +136,70 @@ void HeaviestFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(HeaviestFrame)->ArgName("soft_particles")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Two players on a map where every cell holds a drawn code, back-layer and front-layer codes in
+// turn: every visible cell is drawn, every soft block is tested by both players and scans every
+// breakable and shot (none touches, so each frame is the same), from sheets of their full size.
+struct DenseMap {
+  DenseMap() {
+    char cwd[4096];
+    std::string home = getcwd(cwd, sizeof(cwd)) ? cwd : "/";
+    headless::ResetPlatform();
+    ResetGameState();
+    PlatformInit();
+    platform::Hooks().logCalls = false;
+    if (chdir(dir.path().c_str()) != 0) return;
+    auto sheet = [](const char* file, int width, int height) {
+      testdata::Image image = testdata::Image::Filled(width, height, 0);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          bool keyed = (x % 32) < 8 && (y % 32) < 8;
+          image.pixels[y * width + x] = keyed ? Argb(255, 0, 0, 0) : Argb(255, x % 200, 80, y % 256);
+        }
+      }
+      testdata::WriteFile(file, testdata::EncodePng(image, false));
+      return LoadGraph(file);
+    };
+    Assets.MapSheet = sheet("map.png", 1024, 768);
+    Assets.EnemySheet = sheet("enemy.png", 1024, 1920);
+    Assets.PictureHandles[PicBigMap] = sheet("big_map.png", 2240, 352);
+    Assets.PictureHandles[PicMarkSign] = sheet("mark_sign.png", 64, 257);
+    if (chdir(home.c_str()) != 0) return;
+
+    const int32_t back[] = {CellGroundTile, CellGroundStrip, CellSoftBlock, CellHardBlock, CellPlatform,
+                            CellPlatformStrip, 454, 451, 410, 501};
+    const int32_t front[] = {CellStageBlock, CellSpOrb, CellSmallHeal, CellBigHeal, 30, 34, 430, 450};
+    for (int row = 0; row < kMapRows; ++row) {
+      for (int column = 0; column < kMapColumns; ++column) {
+        const int k = row * 7 + column;
+        SetCellAt(row, column, (row + column) % 2 == 0 ? back[k % 10] : front[k % 8]);
+      }
+    }
+    Stage.StageId = 3;
+    Menu.PlayerCount = 2;
+    for (Player& player : Players.PlayerSlots) {
+      player.bodyBox = Box{-1000.0f, -990.0f, -1000.0f, -990.0f};
+      player.attackBox = NoAttackBox;
+    }
+    CameraX = 4000.5f;
+  }
+  ~DenseMap() { PlatformEnd(); }
+  TempDir dir;
+};
+
+void MapLayersDenseFrame(benchmark::State& state) {
+  DenseMap map;
+  if (Assets.MapSheet <= 0 || Assets.PictureHandles[PicBigMap] <= 0) {
+    state.SkipWithError("the sheets did not load");
+    return;
+  }
+  for (auto _ : state) {
+    UpdateMapBackLayer();
+    UpdateMapFrontLayer();
+    benchmark::DoNotOptimize(platform::FrameBuffer()[1000]);
+  }
+}
+BENCHMARK(MapLayersDenseFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

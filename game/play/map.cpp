@@ -2,6 +2,17 @@
 
 #include "play/stage.h"
 
+#define ZANDREL_MAP_CELL_ONE(name, code) {#name, code, code},
+#define ZANDREL_MAP_CELL_RUN(name, first, last) {#name, first, last},
+#define ZANDREL_MAP_CELL_MORE(name, first, last) {#name, first, last},
+const MapCellName kMapCellNames[] = {
+    ZANDREL_MAP_CELL_NAMES(ZANDREL_MAP_CELL_ONE, ZANDREL_MAP_CELL_RUN, ZANDREL_MAP_CELL_MORE)};
+#undef ZANDREL_MAP_CELL_ONE
+#undef ZANDREL_MAP_CELL_RUN
+#undef ZANDREL_MAP_CELL_MORE
+const int kMapCellNameCount = static_cast<int>(sizeof(kMapCellNames) / sizeof(kMapCellNames[0]));
+static_assert(sizeof(kMapCellNames) / sizeof(kMapCellNames[0]) == 44);
+
 int32_t CellAt(int row, int column) {
   if (row < 0 || row >= kMapRows || column < 0 || column >= kMapColumns) return CellEmpty;
   return Stage.StageMap[row][column];
