@@ -50,26 +50,6 @@ constexpr float kFallOutY = 550.0f;
 constexpr int32_t kWalkAge = 100;
 constexpr int32_t kFinalStage = 120;
 
-bool Engaged(const Enemy& record) { return record.engagedP1 != 0 || record.engagedP2 != 0; }
-
-// The DARK MODE HP gain, in table HP per table HP, and the attack factor, by difficulty.
-struct DarkScale {
-  int64_t hpGain;
-  int32_t attackFactor;
-};
-
-const DarkScale* FindDarkScale(int32_t difficulty) {
-  static const DarkScale kEasy{5, 3};
-  static const DarkScale kNormal{16000, 5};
-  static const DarkScale kFull{100000, 16};
-  switch (difficulty) {
-    case DifficultyEasy: return &kEasy;
-    case DifficultyNormal: return &kNormal;
-    case DifficultyFull: return &kFull;
-    default: return nullptr;
-  }
-}
-
 // Adds the same gain to all three HP fields, stopping at the ends of their range.
 void GainHp(Enemy& record, int64_t gain) {
   record.hp = SaturatingAdd(record.hp, gain);
@@ -78,7 +58,7 @@ void GainHp(Enemy& record, int64_t gain) {
 }
 
 void Animate(Enemy& record, const EnemyBehaviour* behaviour) {
-  const bool engaged = Engaged(record);
+  const bool engaged = IsEngaged(record);
   if (record.dead != 0 && !engaged) return;
   int32_t lastFrame = 4;
   if (engaged) {
@@ -136,7 +116,7 @@ void ApplyEnemyStats() {
   if (Scenes.CurrentScene != SceneDarkMode) return;
   // The gains are worked out from the full 64-bit maximum and saturate, so that a record holding
   // HP beyond the table's can never wrap round.
-  if (const DarkScale* scale = FindDarkScale(Menu.DarkDifficulty)) {
+  if (const EnemyDarkScale* scale = FindEnemyDarkScale(Menu.DarkDifficulty)) {
     GainHp(record, SaturatingMul(scale->hpGain, record.maxHp));
     record.attackPower = ClampToInt32(int64_t{record.attackPower} * scale->attackFactor);
   }

@@ -2,6 +2,7 @@
 // since it was last drawn.
 #include "actors/enemy.h"
 
+#include "actors/enemy_table.h"
 #include "app/assets.h"
 #include "common/numbers.h"
 #include "platform/platform.h"
@@ -14,24 +15,14 @@ constexpr int kSheetColumns = 12;
 constexpr int kRowHeight = 64;
 constexpr int kMinus7SheetX = 512;
 
-// HP bar lengths in pixels, from a full bar down; the first share the HP reaches decides.
-struct BarStep {
-  double share;
-  int length;
-};
-constexpr BarStep kBarSteps[] = {
-    {1.0, 64}, {0.9, 57}, {0.8, 51}, {0.7, 44}, {0.6, 38},
-    {0.5, 32}, {0.4, 25}, {0.3, 19}, {0.2, 12},
-};
-constexpr int kEmptyBarLength = 6;
-
+// HP and its maximum are compared as floating-point values.
 int BarLength(const Enemy& record) {
   const double hp = static_cast<double>(record.hp);
   const double maxHp = static_cast<double>(record.maxHp);
-  for (const BarStep& step : kBarSteps) {
-    if (hp >= step.share * maxHp) return step.length;
+  for (int i = 0; i < kEnemyHpBarStepCount; ++i) {
+    if (hp >= kEnemyHpBarSteps[i].share * maxHp) return kEnemyHpBarSteps[i].length;
   }
-  return kEmptyBarLength;
+  return kEnemyHpBarEmptyLength;
 }
 
 int At(int64_t value) { return ClampToInt32(value); }

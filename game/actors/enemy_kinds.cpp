@@ -13,7 +13,6 @@ namespace {
 // The final boss's shots carry this owner instead of an enemy index: they are spray shots.
 constexpr int32_t kSprayOwner = 69;
 
-bool Engaged(const Enemy& record) { return record.engagedP1 != 0 || record.engagedP2 != 0; }
 bool Stunned(const Enemy& record) { return record.hitStun > 0; }
 
 // +amount when facing right, -amount when facing left, nothing for a facing of any other value.
@@ -141,7 +140,7 @@ void LimitEnemySpeed(Enemy& record) {
   }
   // Right and left are tested differently (from the limit up, below minus the limit); the slowed
   // kind keeps -0.7 walking left, while walking right it alternates between 0.35 and 0.55.
-  const float limit = Engaged(record) ? 1.4f : 0.7f;
+  const float limit = IsEngaged(record) ? 1.4f : 0.7f;
   if (record.vx >= limit) record.vx = limit;
   if (record.vx < -limit) record.vx = -limit;
   if (rule == SpeedWalkSlowed) {

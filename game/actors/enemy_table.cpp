@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "actors/enemy.h"
+#include "front/title_menu.h"
 
 const EnemyStats kEnemyStats[] = {
     // kind, hp, attack power, sight range, score, pad x, pad top, gravity, large
@@ -52,6 +53,21 @@ const EnemyBehaviour kEnemyBehaviours[] = {
 };
 static_assert(std::size(kEnemyBehaviours) == kEnemyBehaviourCount);
 
+const EnemyDarkScale kEnemyDarkScales[] = {
+    // difficulty, HP gain, attack factor
+    {DifficultyEasy, 5, 3},
+    {DifficultyNormal, 16000, 5},
+    {DifficultyFull, 100000, 16},
+};
+static_assert(std::size(kEnemyDarkScales) == kEnemyDarkScaleCount);
+
+// The lengths are the whole parts of 64, 57.6, 51.2, ... 12.8 (and 6.4 below the last share).
+const EnemyHpBarStep kEnemyHpBarSteps[] = {
+    {1.0, 64}, {0.9, 57}, {0.8, 51}, {0.7, 44}, {0.6, 38},
+    {0.5, 32}, {0.4, 25}, {0.3, 19}, {0.2, 12},
+};
+static_assert(std::size(kEnemyHpBarSteps) == kEnemyHpBarStepCount);
+
 const EnemyStats* FindEnemyStats(int32_t kind) {
   for (const EnemyStats& row : kEnemyStats) {
     if (row.kind == kind) return &row;
@@ -62,6 +78,13 @@ const EnemyStats* FindEnemyStats(int32_t kind) {
 const EnemyBehaviour* FindEnemyBehaviour(int32_t kind) {
   for (const EnemyBehaviour& row : kEnemyBehaviours) {
     if (row.kind == kind) return &row;
+  }
+  return nullptr;
+}
+
+const EnemyDarkScale* FindEnemyDarkScale(int32_t difficulty) {
+  for (const EnemyDarkScale& row : kEnemyDarkScales) {
+    if (row.difficulty == difficulty) return &row;
   }
   return nullptr;
 }

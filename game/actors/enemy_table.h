@@ -1,8 +1,22 @@
-// The enemy kinds as data: the stats each kind starts with, and how each kind animates, ages,
-// recovers from a hit and is held to its top speed.
+// The enemy kinds as data: the stats each kind starts with and how each kind animates, ages,
+// recovers from a hit and is held to its top speed; the DARK MODE scaling and the HP bar steps.
 #pragma once
 
 #include <cstdint>
+
+// The DARK MODE scaling of one difficulty: the HP gained per HP the record holds, and the
+// factor of the attack power.
+struct EnemyDarkScale {
+  int32_t difficulty;
+  int64_t hpGain;
+  int32_t attackFactor;
+};
+
+// One step of the HP bar: the length shown while the HP is at least this share of the maximum.
+struct EnemyHpBarStep {
+  double share;
+  int32_t length;
+};
 
 // The stats a kind starts with.
 struct EnemyStats {
@@ -37,11 +51,20 @@ struct EnemyBehaviour {
   EnemySpeedRule speedRule;
 };
 
-extern const EnemyStats kEnemyStats[];
+// The rows, in kind order; each definition checks its row count.
 constexpr int kEnemyStatsCount = 18;
-extern const EnemyBehaviour kEnemyBehaviours[];
+extern const EnemyStats kEnemyStats[];
 constexpr int kEnemyBehaviourCount = 18;
+extern const EnemyBehaviour kEnemyBehaviours[];
 
-// The row of a kind, or null for a kind that has none.
+constexpr int kEnemyDarkScaleCount = 3;
+extern const EnemyDarkScale kEnemyDarkScales[];
+// From a full bar down; below the last share the bar is kEnemyHpBarEmptyLength long.
+constexpr int kEnemyHpBarStepCount = 9;
+extern const EnemyHpBarStep kEnemyHpBarSteps[];
+constexpr int32_t kEnemyHpBarEmptyLength = 6;
+
+// The row of a kind (or difficulty), or null when there is none.
 const EnemyStats* FindEnemyStats(int32_t kind);
 const EnemyBehaviour* FindEnemyBehaviour(int32_t kind);
+const EnemyDarkScale* FindEnemyDarkScale(int32_t difficulty);
