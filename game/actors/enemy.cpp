@@ -48,7 +48,6 @@ namespace {
 
 constexpr float kFallOutY = 550.0f;
 constexpr int32_t kWalkAge = 100;
-constexpr int32_t kFinalStage = 120;
 
 // Adds the same gain to all three HP fields, stopping at the ends of their range.
 void GainHp(Enemy& record, int64_t gain) {
@@ -120,7 +119,7 @@ void ApplyEnemyStats() {
     GainHp(record, SaturatingMul(scale->hpGain, record.maxHp));
     record.attackPower = ClampToInt32(int64_t{record.attackPower} * scale->attackFactor);
   }
-  if (Stage.StageId == kFinalStage) GainHp(record, SaturatingMul(10, record.maxHp));
+  if (Stage.StageId == StageDarkFullFinal) GainHp(record, SaturatingMul(10, record.maxHp));
 }
 
 void UpdateEnemy(Enemy& record, int row, int column) {

@@ -82,7 +82,7 @@ void RunFinalBoss(Enemy& record) {
     record.lungeTimer = -280;
   }
   // On the last stage a second spray starts after 150 steps, a shot every 3 steps, stunned or not.
-  if (Stage.StageId == 120 && record.extraSprayTimer <= -150) {
+  if (Stage.StageId == StageDarkFullFinal && record.extraSprayTimer <= -150) {
     FireShot(record, kSprayOwner);
     record.extraSprayTimer = -147;
   }
