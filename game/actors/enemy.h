@@ -67,6 +67,9 @@ struct Enemy {
   float animClock = 0.0f;
 };
 
+// Engaged: a player's body is within the enemy's sight range.
+inline bool IsEngaged(const Enemy& record) { return record.engagedP1 != 0 || record.engagedP2 != 0; }
+
 constexpr int kEnemySlotCount = 400;
 
 struct EnemyState {
