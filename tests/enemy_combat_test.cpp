@@ -979,6 +979,7 @@ TEST_F(EnemyCombatTest, TwoWalkingEnemiesDriftApart) {
       {1, {340, 374, 319, 352}, false, -0.1f, -0.1f, 1},
       {1, {300, 334, 319, 352}, false, 0.1f, 0.1f, 0},
       {2, {340, 374, 319, 352}, false, -0.2f, -0.1f, 1},  // once in each player's pass
+      {3, {340, 374, 319, 352}, false, -0.2f, -0.1f, 1},  // there are only two players' passes
       {1, {340, 374, 319, 352}, true, -0.1f, -0.1f, 0},   // both engaged: the facing stays
       {1, {319, 400, 319, 352}, false, 0.0f, 0.7f, 0},    // equal left edges: nothing
   };

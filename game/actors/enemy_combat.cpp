@@ -389,7 +389,7 @@ void ResolveOtherEnemies(Enemy& enemy, const Box& hit) {
     if (j == MapEnemies.CurrentEnemyIndex) continue;
     Enemy& other = Enemies.EnemySlots[j];
     if (other.dead != 0) continue;
-    // Enemies meet a little above and below the other's box, so that neighbours on steps touch.
+    // Another enemy is met up to 5 pixels above and below its box.
     const Box reach{other.hitbox.left, other.hitbox.right, other.hitbox.top - 5.0f, other.hitbox.bottom + 5.0f};
     if (!Overlaps(hit, reach)) continue;
     if (enemy.launched != 0) {
