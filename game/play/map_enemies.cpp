@@ -115,15 +115,18 @@ void RunBossCell(int row, int column, const BossCellRow& cell) {
 }
 
 // The final boss's parts join in phases as the earlier ones die; each phase's parts are counted
-// again in every walk, so the phases only move forward.
+// again in every walk, so the phases only move forward. The cell runs only where the records of
+// all its parts are left, so no phase finds its records taken.
 void RunFinalBossCell(int row, int column) {
+  if (!EnemyRecordsLeft(kFinalBossPartCount)) return;
   for (int g = 0; g < kFinalBossGroupCount; ++g) {
     const FinalBossGroup& group = kFinalBossGroups[g];
-    if (MapEnemies.BossDeathCount < group.joinAt || !EnemyRecordsLeft(group.count)) continue;
+    if (MapEnemies.BossDeathCount < group.joinAt) continue;
     for (int part = 0; part < group.count; ++part) {
       Enemy& record = NextEnemyRecord();
-      const int partColumn =
-          group.shiftsWithDeaths ? column + kFinalBossShiftBase - MapEnemies.BossDeathCount : column;
+      const int partColumn = group.shiftsWithDeaths
+                                 ? column + kFinalBossShiftBase - MapEnemies.BossDeathCount
+                                 : column;
       RunEnemyRecord(record, group.kind, row - kFinalBossRowsAbove, partColumn, true);
       if (record.dead != 0) CountUp(MapEnemies.BossDeathCount);
     }
@@ -164,21 +167,49 @@ void ConvertSpawnCell(int row, int column, int32_t bossCode) {
 
 void RunCell(int row, int column, int32_t code, int32_t waveScoreShare) {
   switch (code) {
-    case 6: case 7: case 8: case 9: case 10:
-    case 55: case 56: case 57: case 58: case 59: case 60: case 61: case 62: case 63:
-    case 69: case CellRespawningEnemy59:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 55:
+    case 56:
+    case 57:
+    case 58:
+    case 59:
+    case 60:
+    case 61:
+    case 62:
+    case 63:
+    case 69:
+    case CellRespawningEnemy59:
       if (const EnemyCellRow* enemy = FindEnemyCellRow(code)) RunEnemyCell(row, column, *enemy);
       break;
-    case 70: case 71: case 72: case 73:
+    case 70:
+    case 71:
+    case 72:
+    case 73:
       if (const BreakableCellRow* breakable = FindBreakableCellRow(code)) {
         RunBreakableCell(row, column, *breakable);
       }
       break;
-    case 80: case 81: case 82: case 83: case 84: case 85: case 86: case 87: case 88: case 89:
-    case 91: case 92:
+    case 80:
+    case 81:
+    case 82:
+    case 83:
+    case 84:
+    case 85:
+    case 86:
+    case 87:
+    case 88:
+    case 89:
+    case 91:
+    case 92:
       RunWaveCell(row, column, code, waveScoreShare);
       break;
-    case CellBossMinus55: case CellBossMinus6: case CellBossMinus7:
+    case CellBossMinus55:
+    case CellBossMinus6:
+    case CellBossMinus7:
       if (const BossCellRow* boss = FindBossCellRow(code)) RunBossCell(row, column, *boss);
       break;
     case CellFinalBoss:

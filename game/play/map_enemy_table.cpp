@@ -66,6 +66,8 @@ const FinalBossGroup kFinalBossGroups[] = {
 static_assert(std::size(kFinalBossGroups) == kFinalBossGroupCount);
 
 const EnemyCellRow* FindEnemyCellRow(int32_t code) { return FindRow(kEnemyCellRows, code); }
-const BreakableCellRow* FindBreakableCellRow(int32_t code) { return FindRow(kBreakableCellRows, code); }
+const BreakableCellRow* FindBreakableCellRow(int32_t code) {
+  return FindRow(kBreakableCellRows, code);
+}
 const WaveCellRow* FindWaveCellRow(int32_t code) { return FindRow(kWaveCellRows, code); }
 const BossCellRow* FindBossCellRow(int32_t code) { return FindRow(kBossCellRows, code); }

@@ -103,6 +103,7 @@ struct FinalBossGroup {
 constexpr int32_t kFinalBossRowsAbove = 13;
 constexpr int32_t kFinalBossShiftBase = 5;
 constexpr int kFinalBossGroupCount = 4;
+constexpr int kFinalBossPartCount = 15;  // all groups together
 extern const FinalBossGroup kFinalBossGroups[];
 
 // The boss minion of the first walk.
