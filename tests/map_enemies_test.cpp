@@ -23,9 +23,10 @@ namespace {
 
 using MapEnemiesTest = MapWalkTest;
 
+// Every record fresh again, so that the next frame shows which cells bind which records.
 void ClearKinds() {
-  for (Enemy& enemy : Enemies.EnemySlots) enemy.kind = 0;
-  for (Breakable& breakable : Breakables.BreakableSlots) breakable.type = 0;
+  for (Enemy& enemy : Enemies.EnemySlots) ResetEnemy(enemy);
+  for (Breakable& breakable : Breakables.BreakableSlots) ResetBreakable(breakable);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -523,7 +524,9 @@ TEST_F(MapEnemiesTest, MinionsRunDuringTheBattleUntilTheStageIsCleared) {
   Frame();
   EXPECT_EQ(EnemyAt(1).kind, EnemyKind1);
 
-  // Dead, and not yet 400 updates since its last spawn: it stays dead.
+  // Dead, and not yet 400 updates since its last spawn: it stays dead. (Paused, so that no
+  // update moves the timer before the test.)
+  Gameplay.Paused = 1;
   EnemyAt(1).dead = 1;
   EnemyAt(1).respawnTimer = -399;
   Frame();
@@ -531,7 +534,6 @@ TEST_F(MapEnemiesTest, MinionsRunDuringTheBattleUntilTheStageIsCleared) {
   EXPECT_EQ(PopParticles(), 0);
 
   // At -400 it comes back with a pop, also while paused.
-  Gameplay.Paused = 1;
   EnemyAt(1).respawnTimer = -400;
   Frame();
   EXPECT_EQ(EnemyAt(1).dead, 0);

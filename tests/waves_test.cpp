@@ -113,12 +113,14 @@ TEST_F(WavesTest, TheRecordsOfAWaveTakeTheKindOfTheCellsCodeUntilTheirStatsAreAp
                             {86, 5}, {87, 58}, {88, 59}, {89, 60}, {91, 61}, {92, 62}};
   for (const KindCase& c : cases) {
     Put(0, 0, c.code);
+    for (int index = 1; index <= 6; ++index) ResetEnemy(EnemyAt(index));
     Frame();
     for (int index = 1; index <= 6; ++index)
       EXPECT_EQ(EnemyAt(index).kind, c.kind) << c.code << " " << index;
     EXPECT_EQ(EnemyAt(7).kind, 0);
   }
   // A record whose stats are applied keeps the kind it came with.
+  for (int index = 1; index <= 6; ++index) ResetEnemy(EnemyAt(index));
   EnemyAt(2).statsApplied = 1;
   EnemyAt(2).kind = EnemyKind1;
   Put(0, 0, 85);
