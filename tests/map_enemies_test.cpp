@@ -694,6 +694,65 @@ TEST_F(MapEnemiesTest, BossesRunAboveTheirCells) {
   EXPECT_EQ(EnemyAt(4).cellX, 41 * 32.0f);
 }
 
+TEST_F(MapEnemiesTest, TheFinalBossPartsStandAboveTheCellAndDeadPartsMoveTheLaterOnesLeft) {
+  if (!EnemyUpdatesObservable()) GTEST_SKIP() << "enemy updates are not built in this tree";
+  Put(20, 50, CellFinalBoss);
+  Frame();
+  for (int index = 1; index <= 8; ++index) {
+    EXPECT_EQ(EnemyAt(index).cellX, 50 * 32.0f) << index;
+    EXPECT_EQ(EnemyAt(index).cellY, 7 * 32.0f) << index;
+  }
+  for (int index = 1; index <= 8; ++index) EnemyAt(index).dead = 1;
+  Frame();
+  // While none of them is dead all six -55 parts stand at column - 3.
+  for (int index = 9; index <= 14; ++index) {
+    EXPECT_EQ(EnemyAt(index).cellX, 47 * 32.0f) << index;
+    EXPECT_EQ(EnemyAt(index).cellY, 7 * 32.0f) << index;
+  }
+  // The first of them dead: the five handled after it stand one column further left.
+  EnemyAt(9).dead = 1;
+  Frame();
+  for (int index = 10; index <= 14; ++index) EXPECT_EQ(EnemyAt(index).cellX, 46 * 32.0f) << index;
+  // Four dead: the last part stands at the cell's own column.
+  EnemyAt(10).dead = 1;
+  EnemyAt(12).dead = 1;
+  EnemyAt(14).dead = 1;
+  Frame();
+  EXPECT_EQ(EnemyAt(11).cellX, 45 * 32.0f);  // handled with 10 parts dead
+  EXPECT_EQ(EnemyAt(13).cellX, 44 * 32.0f);  // handled with 11 parts dead
+  EXPECT_EQ(EnemyAt(15).kind, EnemyKind69);
+  EXPECT_EQ(EnemyAt(15).cellX, 50 * 32.0f);
+  EXPECT_EQ(EnemyAt(15).cellY, 7 * 32.0f);
+}
+
+TEST_F(MapEnemiesTest, TheBackLayerHandsItsSpawnCellsToTheFirstWalk) {
+  // Through the real back layer, once it counts the stage's frames.
+  UpdateMapBackLayer();
+  if (MapEnemies.StageFrame != 1) GTEST_SKIP() << "the map's back layer is not built in this tree";
+  Put(0, 0, CellBossMinion);
+  Put(1, 0, CellBossSpawnMinus6);
+  Put(2, 0, 6);
+  Put(3, 0, CellBossSpawnMinus7);
+  UpdateMapBackLayer();
+  UpdateMapEnemies();
+  EXPECT_EQ(MapEnemies.StageFrame, 2);
+  EXPECT_EQ(EnemyAt(1).kind, 0);
+  EXPECT_EQ(EnemyAt(2).kind, 0);
+  EXPECT_EQ(EnemyAt(3).kind, EnemyKind1);
+  EXPECT_EQ(MapEnemies.CurrentEnemyIndex, 0);
+
+  MapCells.BossBattle = 1;
+  ClearKinds();
+  UpdateMapBackLayer();
+  UpdateMapEnemies();
+  EXPECT_EQ(At(1, 0), CellBossMinus6);
+  EXPECT_EQ(At(3, 0), CellBossMinus7);
+  EXPECT_EQ(EnemyAt(1).kind, EnemyKind1);  // the minion runs
+  EXPECT_EQ(EnemyAt(3).kind, EnemyKindMinus6);
+  EXPECT_EQ(EnemyAt(4).kind, EnemyKind1);
+  EXPECT_EQ(EnemyAt(5).kind, EnemyKindMinus7);
+}
+
 TEST_F(MapEnemiesTest, BombsKeepTheirBlastClockRunningWhileDead) {
   if (!BreakableUpdatesObservable()) GTEST_SKIP() << "breakable updates are not built in this tree";
   Put(1, 20, 72);
