@@ -2,6 +2,7 @@
 // enemies against walls, ceilings, floors and other enemies, the kind -55 stomp, ledges,
 // engagement and separation.
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <ostream>
@@ -38,6 +39,8 @@ class EnemyCombatTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
+    // Each test lays only the cells it names on an empty map.
+    std::memset(Stage.StageMap, 0, sizeof(Stage.StageMap));
     CameraX = kCamera;
     for (int i = 0; i < kPlayerSlotCount; ++i) {
       Player& p = Players.PlayerSlots[i];
