@@ -7,6 +7,7 @@
 #include "actors/enemy.h"
 #include "apil_fixture.h"
 #include "app/assets.h"
+#include "players/status.h"
 
 namespace {
 
@@ -295,6 +296,46 @@ TEST_F(ApilAttacksTest, TheAirSpecialRunsTwentyFramesWithItsOwnBoxesOnEachSide) 
       }
       EXPECT_EQ(p.attack3, frame < kAirEndFrame ? 1 : 0);
       EXPECT_LE(p.animColumn, 9);
+    }
+  }
+}
+
+TEST_F(ApilAttacksTest, EachSpecialsSlashShowsOnOneFrameOfItsRealClock) {
+  // The move set's clock, then the status step that draws the specials' slash, as a frame runs
+  // them: the ground special's slash shows on frame 9, the air special's on frame 8.
+  struct Case {
+    const char* name;
+    bool air;
+    int endFrame;
+    int slashFrame;
+    std::vector<long long> cell;  // cell x, cell y, y below the sprite top
+  };
+  const Case cases[] = {{"ground special", false, kGroundEndFrame, 9, {0, 130, -20}},
+                        {"air special", true, kAirEndFrame, 8, {130, 130, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    if (c.air) Lift();
+    Player& p = P();
+    Hold(kSpecial);
+    Step();
+    UpdateApilStatus(p, 0);
+    ASSERT_EQ(c.air ? p.attack3 : p.attack2, 1);
+    for (int frame = 1; frame <= c.endFrame; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      Step();
+      headless::ClearCallLog();
+      UpdateApilStatus(p, 0);
+      const auto effects = EffectDraws();
+      if (frame == c.slashFrame) {
+        ASSERT_EQ(effects.size(), 1u);
+        const long long sx = static_cast<int>(p.x) - static_cast<int>(CameraX) + 270;
+        EXPECT_EQ(effects[0].args, (std::vector<long long>{sx, static_cast<int>(p.y) + c.cell[2], c.cell[0],
+                                                           c.cell[1], 130, 130, Assets.PictureHandles[PicEffect],
+                                                           1, 0}));
+      } else {
+        EXPECT_TRUE(effects.empty());
+      }
     }
   }
 }

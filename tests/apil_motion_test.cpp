@@ -6,6 +6,7 @@
 
 #include "apil_fixture.h"
 #include "play/gameplay.h"
+#include "play/progression.h"
 
 namespace {
 
@@ -468,6 +469,46 @@ TEST_F(ApilMotionTest, TheGameplayFrameRunsTheMoveSetOnlyWhileApilMayAct) {
   RunGameplay();
   EXPECT_FLOAT_EQ(p.x, x);
   EXPECT_FLOAT_EQ(p.animTime, time);
+}
+
+TEST_F(ApilMotionTest, TheMoveSetWaitsWhileAnyOfTheFramesGatesIsClosed) {
+  // The motion step lowers blinkTimer on every frame it runs, so the timer tells whether the
+  // move set ran; the status step runs in every case.
+  struct Case {
+    const char* name;
+    uint8_t stageCleared, playerDown, paused;
+    float hitStun;
+    float hp;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"free to act", 0, 0, 0, 0.0f, 150.0f, true},
+      {"hit-stun used up below 0", 0, 0, 0, -3.0f, 150.0f, true},
+      {"hit-stunned", 0, 0, 0, 0.5f, 150.0f, false},
+      {"barely alive", 0, 0, 0, 0.0f, 10.5f, true},
+      {"hp exactly 10", 0, 0, 0, 0.0f, 10.0f, false},
+      {"stage cleared", 1, 0, 0, 0.0f, 150.0f, false},
+      {"player down", 0, 1, 0, 0.0f, 150.0f, false},
+      {"paused", 0, 0, 1, 0.0f, 150.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Player& p = P();
+    p.blinkTimer = 6;
+    p.hp = p.hpBar = c.hp;
+    p.hitStun = c.hitStun;
+    Progression.StageCleared = c.stageCleared;
+    Progression.PlayerDown = c.playerDown;
+    Gameplay.Paused = c.paused;
+    p.cutInTimer = 20;
+    RunGameplay();
+    EXPECT_EQ(p.blinkTimer, c.runs ? 5 : 6);
+    EXPECT_EQ(p.cutInTimer, 19);  // the status step runs whatever the gates
+    Progression.StageCleared = 0;
+    Progression.PlayerDown = 0;
+    Gameplay.Paused = 0;
+  }
 }
 
 }  // namespace
