@@ -511,4 +511,35 @@ TEST_F(ApilMotionTest, TheMoveSetWaitsWhileAnyOfTheFramesGatesIsClosed) {
   }
 }
 
+TEST_F(ApilMotionTest, ActionsPressedDuringHitStunComeOutWhenTheMoveSetRunsAgain) {
+  struct Case {
+    const char* name;
+    std::vector<platform::Key> keys;
+    float hitStun;
+    int32_t buffered;   // after the first frame
+    int stunnedFrames;  // frames the move set still waits after the first
+  };
+  // Jump and Evade end the hit-stun at once; Attack waits for it to wear off.
+  const Case cases[] = {{"jump", {kJump}, 5.0f, 3, 0},
+                        {"evade with a direction", {kEvade, kRight}, 5.0f, 4, 0},
+                        {"attack", {kAttack}, 3.0f, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Player& p = P();
+    p.hitStun = c.hitStun;
+    for (const platform::Key key : c.keys) Hold(key);
+    RunGameplay();
+    EXPECT_EQ(p.bufferedAction, c.buffered);
+    EXPECT_EQ(p.jumpsUsed + p.dashing + p.attack1, 0);  // nothing came out while stunned
+    for (int frame = 0; frame < c.stunnedFrames; ++frame) RunGameplay();
+    EXPECT_EQ(p.jumpsUsed + p.dashing + p.attack1, 0);
+    RunGameplay();
+    EXPECT_EQ(p.bufferedAction, 0);
+    EXPECT_EQ(p.jumpsUsed, c.buffered == 3 ? 1 : 0);
+    EXPECT_EQ(p.dashing, c.buffered == 4 ? 1 : 0);
+    EXPECT_EQ(p.attack1, c.buffered == 2 ? 1 : 0);
+  }
+}
+
 }  // namespace
