@@ -202,6 +202,17 @@ TEST_F(GameplayTest, BackEffectsSpawnAsTheCameraMovesOnAtLeastSeventyFramesApart
   EXPECT_EQ(LiveBackEffects(), 2);
 }
 
+TEST_F(GameplayTest, ABackEffectFromACameraBeyondIntsRangeSpawnsAtTheRangesEnd) {
+  // Only a camera set from outside can lie so far: a boss battle keeps it where it was put.
+  MapCells.BossBattle = 1;
+  CameraX = 3.0e9f;
+  Gameplay.BackEffectCooldown = 0;
+  Gameplay.LastBackEffectCameraX = 0.0f;
+  RunGameplay();
+  ASSERT_EQ(LiveBackEffects(), 1);
+  EXPECT_EQ(Effects.BackEffects[0].x, static_cast<float>(std::numeric_limits<int32_t>::max()));
+}
+
 TEST_F(GameplayTest, BackEffectsSpawnOnStagesOneThreeFourAndFiveOnly) {
   for (int stageId : {0, 1, 2, 3, 4, 5, 6, 10, 99, 100, 119}) {
     SCOPED_TRACE(stageId);

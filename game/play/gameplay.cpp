@@ -69,7 +69,7 @@ void UpdateBackEffectCadence() {
     if (Gameplay.BackEffectCooldown <= 0 && cameraX > Gameplay.LastBackEffectCameraX + 200.0f) {
       Gameplay.LastBackEffectCameraX = cameraX;
       Gameplay.BackEffectY = GetRand(200);
-      SpawnBackEffect(static_cast<int32_t>(cameraX) + 600);
+      SpawnBackEffect(ClampToInt32(int64_t{TruncToInt32(cameraX)} + 600));
       Gameplay.BackEffectCooldown = 70;
     }
   }
