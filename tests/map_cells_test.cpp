@@ -931,7 +931,17 @@ TEST_F(MapCellsTest, TouchesFarOutsideTheMapStayInRange) {
   EXPECT_FALSE(TouchMapCell(INT32_MAX, INT32_MAX));
   SetCamera(3.0e9f);
   EXPECT_FALSE(TouchMapCell(INT32_MIN, INT32_MIN));
-  EXPECT_TRUE(TouchMapCell(0, 0) || !TouchMapCell(0, 0));
+  // The cell's screen position is worked out without wrapping round: with the camera cut to the
+  // int range, the cell (0, 0) lies about 2^31 pixels left of the screen, and a body out there
+  // touches it while one on the screen does not.
+  Players.PlayerSlots[0].bodyBox = Box{-3.0e9f, -1.0e9f, 0.0f, 100.0f};
+  EXPECT_TRUE(TouchMapCell(0, 0));
+  Players.PlayerSlots[0].bodyBox = Box{0.0f, 100.0f, 0.0f, 100.0f};
+  EXPECT_FALSE(TouchMapCell(0, 0));
+  // Far right: the largest row and column with the camera far left lie beyond 2^35 pixels.
+  SetCamera(-3.0e9f);
+  Players.PlayerSlots[0].bodyBox = Box{6.0e10f, 8.0e10f, 6.0e10f, 8.0e10f};
+  EXPECT_TRUE(TouchMapCell(INT32_MAX, INT32_MAX));
 }
 
 // ---------------------------------------------------------------------------------------------
