@@ -651,6 +651,29 @@ TEST_F(EnemyCombatTest, AFallingEnemyLandsOnFloorsAndPlatformsOntoTheGrid) {
   EXPECT_EQ(rising.offsetY, 10.0f);
 }
 
+// Rows and columns come from divisions that truncate toward zero: a bottom edge 8 pixels above
+// the map lies in row 0, not in a row above it, and the enemy lands on row 0 with its cell box
+// on top of it.
+TEST_F(EnemyCombatTest, AnEnemyJustAboveTheMapLandsOnRowZero) {
+  SetCellAt(0, kColumn, CellSolid);  // under both floor points (columns 20 and 20)
+  Enemy& e = PlaceEnemy(1, EnemyKind1, 0, kColumn);
+  e.offsetY = -40.0f;  // top -41, bottom -8
+  e.vy = 2.0f;
+  Resolve(1);
+  EXPECT_EQ(e.hitbox.bottom, -8.0f);
+  EXPECT_EQ(e.vy, 0.0f);
+  EXPECT_EQ(e.offsetY, -32.0f);  // 32 * ((-8 - 0 - 32) / 32), the division cut toward zero
+
+  // Without the cell in row 0 it falls on: nothing above the map is read as ground.
+  SetCellAt(0, kColumn, CellEmpty);
+  Enemy& falling = PlaceEnemy(1, EnemyKind1, 0, kColumn);
+  falling.offsetY = -40.0f;
+  falling.vy = 2.0f;
+  Resolve(1);
+  EXPECT_EQ(falling.vy, 2.0f);
+  EXPECT_EQ(falling.offsetY, -40.0f);
+}
+
 TEST_F(EnemyCombatTest, ASpikedEnemyBouncesOffTheFloorAndIsHurtByItsLaunchStep) {
   struct Case {
     int32_t kind;

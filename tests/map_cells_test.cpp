@@ -944,6 +944,29 @@ TEST_F(MapCellsTest, TouchesFarOutsideTheMapStayInRange) {
   EXPECT_TRUE(TouchMapCell(INT32_MAX, INT32_MAX));
 }
 
+// Every read outside the 24 x 320 cells finds nothing, also where a flat index would run into
+// the row before or after; every write there is dropped.
+TEST_F(MapCellsTest, LookupsAndWritesStayInsideTheMap) {
+  for (auto& row : Stage.StageMap) {
+    for (int32_t& cell : row) cell = CellGroundTile;
+  }
+  const std::pair<int, int> outside[] = {{0, -1},       {1, -1},        {0, kMapColumns}, {1, kMapColumns},
+                                         {-1, 0},       {kMapRows, 0},  {-1, -1},         {kMapRows, kMapColumns},
+                                         {INT32_MIN, 5}, {5, INT32_MAX}, {INT32_MAX, INT32_MIN}};
+  for (const auto& [row, column] : outside) {
+    EXPECT_EQ(CellAt(row, column), CellEmpty) << row << ", " << column;
+    SetCellAt(row, column, CellSoftBlock);
+  }
+  for (int row = 0; row < kMapRows; ++row) {
+    for (int column = 0; column < kMapColumns; ++column) ASSERT_EQ(Cell(row, column), CellGroundTile);
+  }
+  // The corners themselves are inside.
+  SetCellAt(0, 0, CellSolid);
+  SetCellAt(kMapRows - 1, kMapColumns - 1, CellPlatform);
+  EXPECT_EQ(CellAt(0, 0), CellSolid);
+  EXPECT_EQ(CellAt(kMapRows - 1, kMapColumns - 1), CellPlatform);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Frame count and the order of the cells
 
