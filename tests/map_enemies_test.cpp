@@ -555,6 +555,43 @@ TEST_F(MapEnemiesTest, MinionsRunDuringTheBattleUntilTheStageIsCleared) {
   EXPECT_EQ(EnemyAt(1).respawnTimer, -900);
 }
 
+// Through the real updates: a minion killed 100 updates after its spawn returns 300 updates
+// after its death; one killed 500 updates after its (re)spawn returns in the frame it dies.
+TEST_F(MapEnemiesTest, AMinionComesBack400UpdatesAfterItsLastSpawnAtTheEarliest) {
+  ASSERT_TRUE(EnemyUpdatesObservable());
+  for (int column = 0; column < 60; ++column) Put(11, column, CellSolid);  // a floor to stand on
+  Put(10, 30, CellBossMinion);
+  MapCells.BossBattle = 1;
+  CameraX = 500.0f;
+  Enemy& minion = EnemyAt(1);
+  for (int frame = 1; frame <= 100; ++frame) Frame();
+  ASSERT_EQ(minion.kind, EnemyKind1);
+  ASSERT_EQ(minion.dead, 0);
+  EXPECT_EQ(minion.respawnTimer, -100);
+  minion.hp = 0;
+  Frame();  // update 101: it dies
+  ASSERT_EQ(minion.dead, 1);
+  int back = 0;
+  for (int frame = 102; frame <= 500 && back == 0; ++frame) {
+    Frame();
+    if (minion.dead == 0) back = frame;
+  }
+  EXPECT_EQ(back, 400);
+  EXPECT_EQ(minion.respawnTimer, 0);
+
+  // 500 updates after this return it dies, and is back within the same frame.
+  for (int frame = 1; frame < 500; ++frame) Frame();
+  ASSERT_EQ(minion.dead, 0);
+  ASSERT_EQ(minion.kind, EnemyKind1);
+  minion.hp = 0;
+  const int pops = PopParticles();
+  Frame();
+  EXPECT_EQ(minion.dead, 0);
+  EXPECT_EQ(minion.kind, 0);  // fresh: its kind comes with its next turn
+  EXPECT_EQ(minion.respawnTimer, 0);
+  EXPECT_GT(PopParticles(), pops);
+}
+
 TEST_F(MapEnemiesTest, SpawnCellsBeforeTheBattleStayAndConvertOnlyOnce) {
   Put(0, 0, CellBossSpawnMinus7);
   Put(0, 1, CellFinalBossSpawn);
