@@ -879,6 +879,34 @@ TEST_F(MapEnemiesTest, EveryShippedStageBindsItsRecordsInTheOrderOfItsCells) {
   }
 }
 
+// The gate sets the battle during the back layer's own walk: a spawn cell after it in row-major
+// order converts in that same frame, one before it a frame later; the 900 cell still holds its
+// index in the frame of its change.
+TEST_F(MapEnemiesTest, SpawnCellsConvertInTheGatesFrameOnlyWhenTheyComeAfterIt) {
+  Put(5, 10, CellBossSpawnMinus7);   // before the gate
+  Put(23, 40, CellBossGate);         // fires at once: in the wide window, camera at 736
+  Put(23, 50, CellBossSpawnMinus6);  // after the gate
+  CameraX = 736.0f;
+  UpdateMapBackLayer();
+  UpdateMapEnemies();
+  EXPECT_EQ(MapCells.BossBattle, 1);
+  EXPECT_EQ(At(23, 40), CellEmpty);
+  EXPECT_EQ(At(5, 10), CellBossSpawnMinus7);
+  EXPECT_EQ(At(23, 50), CellBossMinus6);
+  EXPECT_EQ(PopParticles(), 10);
+  EXPECT_EQ(EnemyAt(1).kind, 0);  // reserved by the 900 cell in the frame of its change
+  EXPECT_EQ(EnemyAt(2).kind, EnemyKindMinus6);
+
+  ClearKinds();
+  UpdateMapBackLayer();
+  UpdateMapEnemies();
+  EXPECT_EQ(At(5, 10), CellBossMinus7);
+  EXPECT_EQ(PopParticles(), 20);
+  EXPECT_EQ(EnemyAt(1).kind, EnemyKindMinus7);
+  EXPECT_EQ(EnemyAt(2).kind, EnemyKindMinus6);
+  EXPECT_EQ(EnemyAt(3).kind, 0);
+}
+
 // Runs once the breakables' own update is built; until then a dead bomb's clock does not move.
 TEST_F(MapEnemiesTest, DISABLED_BombsKeepTheirBlastClockRunningWhileDead) {
   ASSERT_TRUE(BreakableUpdatesObservable());
