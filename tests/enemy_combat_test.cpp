@@ -319,6 +319,49 @@ TEST_F(EnemyCombatTest, WithTwoPlayersEachIsTouchedInItsOwnPass) {
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"NoHit1.wav", "yome_damage2.wav"}));
 }
 
+// P1's record rules what both players share: P1's super keeps every enemy from hurting P2 as
+// well (P2's own super does not), and a crash into a wall costs P1's attack power B even when it
+// follows P2's launching hit in P2's pass.
+TEST_F(EnemyCombatTest, P1sRecordRulesTheSharedEffectsInP2sPass) {
+  Menu.PlayerCount = 2;
+  Player& p1 = Players.PlayerSlots[0];
+  Player& p2 = Players.PlayerSlots[1];
+  for (const bool p1Super : {true, false}) {
+    PlaceEnemy(1);
+    p1.superActive = p1Super ? 1 : 0;
+    p2.superActive = p1Super ? 0 : 1;
+    p2.hp = 150.0f;
+    p2.blinkTimer = 0;
+    p2.knockDownTimer = 0.0f;
+    p2.bodyBox = {340.0f, 368.0f, 300.0f, 400.0f};
+    headless::ScriptRand({{1, 0}});
+    Resolve(1);
+    EXPECT_EQ(p2.hp, p1Super ? 150.0f : 134.0f) << "P1's super " << p1Super;
+  }
+  p1.superActive = p2.superActive = 0;
+  p2.bodyBox = kFarAway;
+
+  // Walls in the enemy's own column and the one left of it: P1's pass pushes the walking enemy
+  // 2 px right, and in P2's pass its left edge lies in its own column.
+  SetCellAt(kRow, kColumn - 1, CellSolid);
+  SetCellAt(kRow, kColumn, CellSolid);
+  p1.attackPowerB = 25;
+  p2.attackPowerB = 1000;
+  p2.liveHit2 = 1;
+  p2.facing = 1;
+  p2.attackBox = {300.0f, 340.0f, 300.0f, 340.0f};
+  Enemy& e = PlaceEnemy(1);
+  Draws draws{{10, 3}, {10, 0}};  // P2's damage draw, a burst of 5
+  AddParticleDraws(draws, 5, true, -5.5f);
+  draws.push_back({10, 4});  // the crash
+  headless::ScriptRand(draws);
+  Resolve(1);
+  ExpectScriptUsedUp();
+  EXPECT_EQ(e.hp, kFullHp - (3 + 1000) - (4 + 25));
+  EXPECT_EQ(e.launched, 0);
+  EXPECT_EQ(e.launchStep, 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The players' attacks
 
@@ -649,6 +692,29 @@ TEST_F(EnemyCombatTest, AFallingEnemyLandsOnFloorsAndPlatformsOntoTheGrid) {
   Resolve(1);
   EXPECT_EQ(rising.vy, -0.5f);
   EXPECT_EQ(rising.offsetY, 10.0f);
+}
+
+// Rows and columns come from divisions that truncate toward zero: a bottom edge 8 pixels above
+// the map lies in row 0, not in a row above it, and the enemy lands on row 0 with its cell box
+// on top of it.
+TEST_F(EnemyCombatTest, AnEnemyJustAboveTheMapLandsOnRowZero) {
+  SetCellAt(0, kColumn, CellSolid);  // under both floor points (columns 20 and 20)
+  Enemy& e = PlaceEnemy(1, EnemyKind1, 0, kColumn);
+  e.offsetY = -40.0f;  // top -41, bottom -8
+  e.vy = 2.0f;
+  Resolve(1);
+  EXPECT_EQ(e.hitbox.bottom, -8.0f);
+  EXPECT_EQ(e.vy, 0.0f);
+  EXPECT_EQ(e.offsetY, -32.0f);  // 32 * ((-8 - 0 - 32) / 32), the division cut toward zero
+
+  // Without the cell in row 0 it falls on: nothing above the map is read as ground.
+  SetCellAt(0, kColumn, CellEmpty);
+  Enemy& falling = PlaceEnemy(1, EnemyKind1, 0, kColumn);
+  falling.offsetY = -40.0f;
+  falling.vy = 2.0f;
+  Resolve(1);
+  EXPECT_EQ(falling.vy, 2.0f);
+  EXPECT_EQ(falling.offsetY, -40.0f);
 }
 
 TEST_F(EnemyCombatTest, ASpikedEnemyBouncesOffTheFloorAndIsHurtByItsLaunchStep) {

@@ -931,7 +931,40 @@ TEST_F(MapCellsTest, TouchesFarOutsideTheMapStayInRange) {
   EXPECT_FALSE(TouchMapCell(INT32_MAX, INT32_MAX));
   SetCamera(3.0e9f);
   EXPECT_FALSE(TouchMapCell(INT32_MIN, INT32_MIN));
-  EXPECT_TRUE(TouchMapCell(0, 0) || !TouchMapCell(0, 0));
+  // The cell's screen position is worked out without wrapping round: with the camera cut to the
+  // int range, the cell (0, 0) lies about 2^31 pixels left of the screen, and a body out there
+  // touches it while one on the screen does not.
+  Players.PlayerSlots[0].bodyBox = Box{-3.0e9f, -1.0e9f, 0.0f, 100.0f};
+  EXPECT_TRUE(TouchMapCell(0, 0));
+  Players.PlayerSlots[0].bodyBox = Box{0.0f, 100.0f, 0.0f, 100.0f};
+  EXPECT_FALSE(TouchMapCell(0, 0));
+  // Far right: the largest row and column with the camera far left lie beyond 2^35 pixels.
+  SetCamera(-3.0e9f);
+  Players.PlayerSlots[0].bodyBox = Box{6.0e10f, 8.0e10f, 6.0e10f, 8.0e10f};
+  EXPECT_TRUE(TouchMapCell(INT32_MAX, INT32_MAX));
+}
+
+// Every read outside the 24 x 320 cells finds nothing, also where a flat index would run into
+// the row before or after; every write there is dropped.
+TEST_F(MapCellsTest, LookupsAndWritesStayInsideTheMap) {
+  for (auto& row : Stage.StageMap) {
+    for (int32_t& cell : row) cell = CellGroundTile;
+  }
+  const std::pair<int, int> outside[] = {{0, -1},       {1, -1},        {0, kMapColumns}, {1, kMapColumns},
+                                         {-1, 0},       {kMapRows, 0},  {-1, -1},         {kMapRows, kMapColumns},
+                                         {INT32_MIN, 5}, {5, INT32_MAX}, {INT32_MAX, INT32_MIN}};
+  for (const auto& [row, column] : outside) {
+    EXPECT_EQ(CellAt(row, column), CellEmpty) << row << ", " << column;
+    SetCellAt(row, column, CellSoftBlock);
+  }
+  for (int row = 0; row < kMapRows; ++row) {
+    for (int column = 0; column < kMapColumns; ++column) ASSERT_EQ(Cell(row, column), CellGroundTile);
+  }
+  // The corners themselves are inside.
+  SetCellAt(0, 0, CellSolid);
+  SetCellAt(kMapRows - 1, kMapColumns - 1, CellPlatform);
+  EXPECT_EQ(CellAt(0, 0), CellSolid);
+  EXPECT_EQ(CellAt(kMapRows - 1, kMapColumns - 1), CellPlatform);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,12 +4,15 @@
 #include "play/map_enemies.h"
 
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "actors/breakable.h"
 #include "actors/enemy.h"
 #include "app/assets.h"
 #include "common/pool.h"
+#include "front/scenes.h"
+#include "front/title_menu.h"
 #include "map_walk_fixture.h"
 #include "play/gameplay.h"
 #include "play/map.h"
@@ -552,6 +555,43 @@ TEST_F(MapEnemiesTest, MinionsRunDuringTheBattleUntilTheStageIsCleared) {
   EXPECT_EQ(EnemyAt(1).respawnTimer, -900);
 }
 
+// Through the real updates: a minion killed 100 updates after its spawn returns 300 updates
+// after its death; one killed 500 updates after its (re)spawn returns in the frame it dies.
+TEST_F(MapEnemiesTest, AMinionComesBack400UpdatesAfterItsLastSpawnAtTheEarliest) {
+  ASSERT_TRUE(EnemyUpdatesObservable());
+  for (int column = 0; column < 60; ++column) Put(11, column, CellSolid);  // a floor to stand on
+  Put(10, 30, CellBossMinion);
+  MapCells.BossBattle = 1;
+  CameraX = 500.0f;
+  Enemy& minion = EnemyAt(1);
+  for (int frame = 1; frame <= 100; ++frame) Frame();
+  ASSERT_EQ(minion.kind, EnemyKind1);
+  ASSERT_EQ(minion.dead, 0);
+  EXPECT_EQ(minion.respawnTimer, -100);
+  minion.hp = 0;
+  Frame();  // update 101: it dies
+  ASSERT_EQ(minion.dead, 1);
+  int back = 0;
+  for (int frame = 102; frame <= 500 && back == 0; ++frame) {
+    Frame();
+    if (minion.dead == 0) back = frame;
+  }
+  EXPECT_EQ(back, 400);
+  EXPECT_EQ(minion.respawnTimer, 0);
+
+  // 500 updates after this return it dies, and is back within the same frame.
+  for (int frame = 1; frame < 500; ++frame) Frame();
+  ASSERT_EQ(minion.dead, 0);
+  ASSERT_EQ(minion.kind, EnemyKind1);
+  minion.hp = 0;
+  const int pops = PopParticles();
+  Frame();
+  EXPECT_EQ(minion.dead, 0);
+  EXPECT_EQ(minion.kind, 0);  // fresh: its kind comes with its next turn
+  EXPECT_EQ(minion.respawnTimer, 0);
+  EXPECT_GT(PopParticles(), pops);
+}
+
 TEST_F(MapEnemiesTest, SpawnCellsBeforeTheBattleStayAndConvertOnlyOnce) {
   Put(0, 0, CellBossSpawnMinus7);
   Put(0, 1, CellFinalBossSpawn);
@@ -751,6 +791,120 @@ TEST_F(MapEnemiesTest, TheBackLayerHandsItsSpawnCellsToTheFirstWalk) {
   EXPECT_EQ(EnemyAt(3).kind, EnemyKindMinus6);
   EXPECT_EQ(EnemyAt(4).kind, EnemyKind1);
   EXPECT_EQ(EnemyAt(5).kind, EnemyKindMinus7);
+}
+
+// Every shipped stage, started through SetupStage and played for one frame through the real back
+// layer and walk: the records take the kinds that the hand-out of indices gives them, worked out
+// here from the map alone. In the first frame every windowed cell runs, so every bound record
+// shows its cell's kind; the 900 and 911 cells only hold their index before the battle, and a
+// wave-reserve cell marks its six records dead without a kind.
+TEST_F(MapEnemiesTest, EveryShippedStageBindsItsRecordsInTheOrderOfItsCells) {
+  struct StageRun {
+    int32_t id;
+    int scene;
+  };
+  std::vector<StageRun> stages;
+  for (int32_t id : {0, 1, 2, 3, 4, 5, 6, 10}) stages.push_back({id, SceneArcade});
+  stages.push_back({StageSurvival, SceneSurvival});
+  for (int32_t id = StageDarkFirst; id <= StageDarkFullFinal; ++id) stages.push_back({id, SceneDarkMode});
+  const std::map<int32_t, int32_t> enemyKinds = {
+      {6, 1},   {7, 2},   {8, 3},   {9, 4},   {10, 5},  {55, 55}, {56, 56}, {57, 57}, {58, 58},
+      {59, 59}, {60, 60}, {61, 61}, {62, 62}, {63, 63}, {69, 69}, {999, 59}, {-55, -55}, {-6, -6},
+      {-7, -7}};
+  const std::map<int32_t, int32_t> waveKinds = {{80, 1},  {81, 2},  {82, 3},  {83, 56},
+                                                {84, 55}, {85, 57}, {86, 5},  {87, 58},
+                                                {88, 59}, {89, 60}, {91, 61}, {92, 62}};
+  for (const StageRun& stage : stages) {
+    SCOPED_TRACE(testing::Message() << "stage " << stage.id);
+    Scenes.CurrentScene = stage.scene;
+    Menu.DarkDifficulty = stage.id == StageDarkFullFinal ? DifficultyFull : DifficultyNormal;
+    Stage.StageId = stage.id == StageDarkFullFinal ? StageDarkLast : stage.id;
+    Gameplay.Paused = 0;
+    SetupStage();
+    ASSERT_EQ(Stage.StageId, stage.id);
+    // The expected kind of every enemy record (0 for one that is only reserved), and the number
+    // of breakable records, from the map in row-major order: the first walk's cells first.
+    std::vector<int32_t> kinds = {0};
+    std::vector<uint8_t> dead = {0};
+    for (int row = 0; row < kMapRows; ++row) {
+      for (int column = 0; column < kMapColumns; ++column) {
+        const int32_t code = At(row, column);
+        if (code == CellBossSpawnMinus6 || code == CellBossMinion) {
+          kinds.push_back(0);
+          dead.push_back(0);
+        }
+      }
+    }
+    int breakables = 0;
+    for (int row = 0; row < kMapRows; ++row) {
+      for (int column = 0; column < kMapColumns; ++column) {
+        const int32_t code = At(row, column);
+        if (enemyKinds.count(code) != 0) {
+          kinds.push_back(enemyKinds.at(code));
+          dead.push_back(0);
+        } else if (waveKinds.count(code) != 0) {
+          for (int part = 0; part < 6; ++part) {
+            kinds.push_back(waveKinds.at(code));
+            dead.push_back(0);
+          }
+        } else if (code == CellWaveReserve) {
+          for (int part = 0; part < 6; ++part) {
+            kinds.push_back(0);
+            dead.push_back(1);
+          }
+        } else if (code >= 70 && code <= 73) {
+          ++breakables;
+        }
+      }
+    }
+    // Far below the limits of the record tables.
+    ASSERT_LE(kinds.size() - 1, 133u);
+    ASSERT_LE(breakables, 46);
+
+    UpdateMapBackLayer();
+    UpdateMapEnemies();
+    for (size_t index = 0; index < kinds.size(); ++index) {
+      EXPECT_EQ(EnemyAt(static_cast<int>(index)).kind, kinds[index]) << "index " << index;
+      EXPECT_EQ(EnemyAt(static_cast<int>(index)).dead, dead[index]) << "index " << index;
+    }
+    // Nothing beyond them is bound.
+    for (int index = static_cast<int>(kinds.size()); index < kEnemySlotCount; ++index) {
+      ASSERT_EQ(EnemyAt(index).kind, 0) << "index " << index;
+    }
+    EXPECT_EQ(BreakableAt(0).type, 0);
+    for (int index = 1; index <= breakables; ++index) EXPECT_NE(BreakableAt(index).type, 0) << index;
+    for (int index = breakables + 1; index < kBreakableSlotCount; ++index) {
+      ASSERT_EQ(BreakableAt(index).type, 0) << index;
+    }
+  }
+}
+
+// The gate sets the battle during the back layer's own walk: a spawn cell after it in row-major
+// order converts in that same frame, one before it a frame later; the 900 cell still holds its
+// index in the frame of its change.
+TEST_F(MapEnemiesTest, SpawnCellsConvertInTheGatesFrameOnlyWhenTheyComeAfterIt) {
+  Put(5, 10, CellBossSpawnMinus7);   // before the gate
+  Put(23, 40, CellBossGate);         // fires at once: in the wide window, camera at 736
+  Put(23, 50, CellBossSpawnMinus6);  // after the gate
+  CameraX = 736.0f;
+  UpdateMapBackLayer();
+  UpdateMapEnemies();
+  EXPECT_EQ(MapCells.BossBattle, 1);
+  EXPECT_EQ(At(23, 40), CellEmpty);
+  EXPECT_EQ(At(5, 10), CellBossSpawnMinus7);
+  EXPECT_EQ(At(23, 50), CellBossMinus6);
+  EXPECT_EQ(PopParticles(), 10);
+  EXPECT_EQ(EnemyAt(1).kind, 0);  // reserved by the 900 cell in the frame of its change
+  EXPECT_EQ(EnemyAt(2).kind, EnemyKindMinus6);
+
+  ClearKinds();
+  UpdateMapBackLayer();
+  UpdateMapEnemies();
+  EXPECT_EQ(At(5, 10), CellBossMinus7);
+  EXPECT_EQ(PopParticles(), 20);
+  EXPECT_EQ(EnemyAt(1).kind, EnemyKindMinus7);
+  EXPECT_EQ(EnemyAt(2).kind, EnemyKindMinus6);
+  EXPECT_EQ(EnemyAt(3).kind, 0);
 }
 
 // Runs once the breakables' own update is built; until then a dead bomb's clock does not move.

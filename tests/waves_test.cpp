@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "actors/enemy.h"
+#include "common/numbers.h"
 #include "common/pool.h"
 #include "front/scenes.h"
 #include "map_walk_fixture.h"
@@ -267,7 +268,7 @@ TEST_F(WavesTest, TheHealTimerSaturatesInsteadOfOverflowing) {
   MapEnemies.HealSpawnTimer = 2147483647 - 1;
   UpdateMapEnemies();
   UpdateMapEnemies();
-  EXPECT_GT(MapEnemies.HealSpawnTimer, 0);
+  EXPECT_EQ(MapEnemies.HealSpawnTimer, kCounterLimit);
   MapEnemies.WaveRespawnCount = 2147483647;
   Put(0, 0, 80);
   EnemyAt(1).dead = 1;
