@@ -13,6 +13,7 @@
 #include "play/progression.h"
 #include "players/player.h"
 #include "pools/effects.h"
+#include "pools/shots.h"
 
 namespace {
 
@@ -117,6 +118,35 @@ TEST_F(EnemyDeathTest, OnlyArcadeDrawsTheDropChance) {
     StepOnFloor(e);
     EXPECT_EQ(e.dead, 1);
     ExpectScriptUsedUp();
+  }
+}
+
+TEST_F(EnemyDeathTest, ALuckyArcadeDeathLeavesAHealingItemAtTheHitbox) {
+  struct Case {
+    int scene;
+    int drop;  // the chance's draw; -1 when it is not drawn
+    bool item;
+  };
+  for (const Case& c : {Case{SceneArcade, 0, true}, Case{SceneArcade, 1, false}, Case{SceneArcade, 10, false},
+                        Case{SceneSurvival, -1, false}, Case{SceneDarkMode, -1, false}}) {
+    SCOPED_TRACE(testing::Message() << "scene " << c.scene << " draw " << c.drop);
+    Scenes.CurrentScene = c.scene;
+    ResetEffectState();
+    ResetShotState();
+    CameraX = 64.5f;
+    Enemy& e = Doomed();
+    headless::ScriptRand(BurstDraws(10, c.drop));
+    StepOnFloor(e);
+    ExpectScriptUsedUp();
+    const DropItem& item = Shots.DropItems[0];
+    EXPECT_EQ(item.active, c.item ? 1 : 0);
+    if (c.item) {
+      EXPECT_EQ(item.x, 200);
+      EXPECT_EQ(item.y, 68);
+      EXPECT_EQ(item.landingY, 78);
+      EXPECT_EQ(item.spawnCameraX, 64.5f);
+    }
+    EXPECT_EQ(Shots.DropItems[1].active, 0);
   }
 }
 

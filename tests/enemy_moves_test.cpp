@@ -10,6 +10,7 @@
 #include "play/stage.h"
 #include "players/player.h"
 #include "pools/effects.h"
+#include "pools/shots.h"
 
 namespace {
 
@@ -339,6 +340,87 @@ TEST_F(EnemyMovesTest, Kind58ShootsEvery100StepsWhileP1EngagesIt) {
   Progression.StageCleared = 1;
   StepOnFloor(e, 110);
   EXPECT_EQ(e.actionTimer, -10);
+}
+
+TEST_F(EnemyMovesTest, Kind58sShotLeavesItsHitboxTowardP1) {
+  struct Case {
+    float p1Left;
+    float vx;
+  };
+  // The engaged shooter turns to P1 and lobs the shot that way, from its hitbox's left and top.
+  for (const Case& c : {Case{5000.0f, 4.0f}, Case{-300.0f, -4.0f}}) {
+    SCOPED_TRACE(c.p1Left);
+    ResetShotState();
+    Players.PlayerSlots[0].bodyBox.left = c.p1Left;
+    Enemy& e = Make(EnemyKind58, 7);
+    e.hitbox = Box{200.7f, 235.0f, 100.2f, 150.0f};
+    e.engagedP1 = 1;
+    headless::ScriptRand({{10, 2}, {10, 5}});
+    StepOnFloor(e);
+    ExpectScriptUsedUp();
+    const EnemyShot& shot = Shots.EnemyShots[0];
+    EXPECT_EQ(shot.active, 1);
+    EXPECT_EQ(shot.x, 200.0f);
+    EXPECT_EQ(shot.y, 68.0f);
+    EXPECT_EQ(shot.vx, c.vx);
+    EXPECT_FLOAT_EQ(shot.vy, -3.7f);
+    EXPECT_FLOAT_EQ(shot.gravity, 0.1f);
+    EXPECT_EQ(shot.life, 500);
+    EXPECT_EQ(shot.cellY, 128);
+    EXPECT_EQ(Shots.EnemyShots[1].active, 0);
+
+    // One shot per 100 steps.
+    StepOnFloor(e, 99);
+    EXPECT_EQ(Shots.EnemyShots[1].active, 0);
+    StepOnFloor(e);
+    EXPECT_EQ(Shots.EnemyShots[1].active, 1);
+  }
+}
+
+TEST_F(EnemyMovesTest, AShooterInRecord69FiresSprayShots) {
+  Enemy& e = Make(EnemyKind58, 69);
+  e.hitbox = Box{50.0f, 80.0f, 90.0f, 150.0f};
+  e.engagedP1 = 1;
+  headless::ScriptRand({{6, 1}, {6, 2}, {10, 3}});
+  StepOnFloor(e);
+  ExpectScriptUsedUp();
+  const EnemyShot& shot = Shots.EnemyShots[0];
+  EXPECT_EQ(shot.active, 1);
+  EXPECT_EQ(shot.vx, -5.0f);
+  EXPECT_EQ(shot.vy, -4.0f);
+  EXPECT_EQ(shot.life, 50);
+  EXPECT_EQ(shot.cellY, 320);
+}
+
+TEST_F(EnemyMovesTest, TheFinalBossesSpraysArriveInTheShotPool) {
+  struct Case {
+    int32_t stageId;
+    int steps;
+    int shots;
+    int32_t life;
+  };
+  // Away from the last stage: the first spray at step 300, then one every 20 steps. On the last
+  // stage the extra spray adds one at step 150 and every 3 steps after, all of the long-lived
+  // last-stage form.
+  for (const Case& c : {Case{6, 299, 0, 50}, Case{6, 300, 1, 50}, Case{6, 340, 3, 50}, Case{120, 149, 0, 500},
+                        Case{120, 150, 1, 500}, Case{120, 156, 3, 500}}) {
+    SCOPED_TRACE(testing::Message() << c.stageId << " step " << c.steps);
+    ResetShotState();
+    Stage.StageId = c.stageId;
+    Enemy& e = Make(EnemyKind69);
+    e.hitbox = Box{400.0f, 528.0f, 200.0f, 328.0f};
+    StepOnFloor(e, c.steps);
+    int shots = 0;
+    for (const EnemyShot& shot : Shots.EnemyShots) {
+      if (shot.active == 0) continue;
+      ++shots;
+      EXPECT_EQ(shot.x, 400.0f);
+      EXPECT_EQ(shot.y, 168.0f);
+      EXPECT_EQ(shot.cellY, 320);
+      EXPECT_EQ(shot.life, c.life);
+    }
+    EXPECT_EQ(shots, c.shots);
+  }
 }
 
 TEST_F(EnemyMovesTest, BossMinus6JumpsEvery110StepsAndLungesEvery30) {

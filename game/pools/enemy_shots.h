@@ -20,7 +20,8 @@ struct EnemyShot {
 constexpr int kEnemyShotCount = 300;
 
 // One shot from screen point (x, y). `owner` is the index of the firing enemy, aimed by its
-// facing, or 69 for the final boss's spray.
+// facing, or 69 for the final boss's spray: 69 always sprays, whatever record 69 holds. A full
+// pool drops the shot.
 void SpawnEnemyShot(int32_t owner, int32_t x, int32_t y);
 // One step of every live shot with its hits on the players (nothing while paused).
 void UpdateEnemyShots();
