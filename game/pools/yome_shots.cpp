@@ -151,6 +151,8 @@ void Home(YomeShot& shot, const Enemy& enemy, int32_t index, float x) {
     shot.locked = 1;
     shot.target = index;
   }
+  // The target is only ever compared with the index at hand, never used to index the table, so
+  // a lock on any value is safe.
   if (shot.target != index) return;
   if (box.top < shot.y) shot.y -= kHomingStep;
   if (box.top > shot.y) shot.y += kHomingStep;
@@ -199,6 +201,7 @@ void SpawnYomeShot(int32_t x, int32_t y, int index) {
   if (found == nullptr) return;
   YomeShot& shot = *found;
   shot.x = static_cast<float>(x);
+  // Lifted in float, so that no y near the int's end overflows.
   shot.y = static_cast<float>(y) - kSpawnLift;
   shot.vx = Players.PlayerSlots[index].facing == 1 ? -kSpeed : kSpeed;
   shot.vy = 0.0f;
