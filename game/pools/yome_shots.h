@@ -5,17 +5,17 @@
 
 struct YomeShot {
   int32_t active = 0;
-  float x = 0.0f;
-  float y = 0.0f;
+  float x = 0.0f;  // left edge of the 64 x 64 picture, in the screen of the spawn frame
+  float y = 0.0f;  // top edge
   float vx = 0.0f;
   float vy = 0.0f;
-  float ay = 0.0f;
+  float ay = 0.0f;  // added to vy every frame
   int32_t life = 0;
   int32_t cellX = 0;  // source corner in item.png
   int32_t cellY = 0;
   float animTime = 0.0f;
   float spawnCameraX = 0.0f;
-  uint8_t locked = 0;
+  uint8_t locked = 0;  // the homing target is chosen
   int32_t target = 0;  // index in EnemySlots
 };
 
