@@ -236,6 +236,20 @@ TEST_F(CombatTest, HugeAttackPowersHoldHitPointsAtTheIntRange) {
   EXPECT_EQ(b.hp, std::numeric_limits<int32_t>::min());
 }
 
+TEST_F(CombatTest, AHugeImpactLossIsHeldAtTheIntRangeToo) {
+  Players.PlayerSlots[0].attackPowerB = std::numeric_limits<int32_t>::max();
+  SetCellAt(kRow + 1, kColumn, CellSolid);
+  Breakable& b = Make(BreakableType2);
+  b.vy = 9.0f;
+  b.launched = true;
+  b.launchCellFlag = true;
+  b.launchStep = 4;
+  headless::ScriptRand({{10, 10}});
+  Resolve();
+  ExpectScriptUsedUp();
+  EXPECT_EQ(b.hp, std::numeric_limits<int32_t>::min());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Walls
 

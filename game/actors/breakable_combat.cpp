@@ -88,7 +88,8 @@ bool BodyTouches(const Breakable& record, const Box& body) {
   const Box& hit = record.hitbox;
   if (Overlaps(hit, body)) return true;
   const float inner = static_cast<float>(static_cast<double>(hit.right) - 3.0 * record.contactPad);
-  const bool down = StrictlyBetween(hit.top, body.top, body.bottom) || StrictlyBetween(hit.bottom, body.top, body.bottom);
+  const bool down =
+      StrictlyBetween(hit.top, body.top, body.bottom) || StrictlyBetween(hit.bottom, body.top, body.bottom);
   return down && StrictlyBetween(inner, body.left, body.right);
 }
 
