@@ -188,8 +188,10 @@ TEST_F(MapEnemiesTest, NoMoreThan399BreakableRecordsAreBoundInOneFrame) {
   EXPECT_EQ(BreakableAt(0).type, 0);
 
   // Out of their windows the bound ones hide their hitboxes; index 0 and the cells past the
-  // limit (the bomb would mark its record dead) touch nothing.
+  // limit (the bomb would mark its record dead) touch nothing. The first frame placed every
+  // object at its cell, so the camera moves far past them all.
   MapEnemies.StageFrame = 500;
+  CameraX = 20000.0f;
   Frame();
   for (int index = 1; index < kBreakableSlotCount; ++index) {
     ASSERT_EQ(BreakableAt(index).hitbox.left, -100.0f) << index;
@@ -909,6 +911,7 @@ TEST_F(MapEnemiesTest, SpawnCellsConvertInTheGatesFrameOnlyWhenTheyComeAfterIt) 
 
 // Runs once the breakables' own update is built; until then a dead bomb's clock does not move.
 TEST_F(MapEnemiesTest, DISABLED_BombsKeepTheirBlastClockRunningWhileDead) {
+TEST_F(MapEnemiesTest, BombsKeepTheirBlastClockRunningWhileDead) {
   ASSERT_TRUE(BreakableUpdatesObservable());
   Put(1, 20, 72);
   Put(1, 21, 70);
