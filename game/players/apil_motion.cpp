@@ -57,17 +57,6 @@ Box AirSpecialBox(const Player& p, float t) {
 
 bool Held(const Player& p, int32_t binding) { return BindingHeld(p, binding); }
 
-// Column from the clock; true when the action's last column has been reached.
-bool AdvanceColumn(Player& p, const ApilTimeline& line) {
-  p.animColumn = TruncToInt32(p.animTime);
-  return p.animColumn >= line.endColumn;
-}
-
-void RestartClock(Player& p) {
-  p.animColumn = 0;
-  p.animTime = 0.0f;
-}
-
 // A swing: the first one, a super strike, or the combo swing (comboStep set).
 void SwingClock(int index, Player& p) {
   const KeyBindingSet& keys = SaveData.keyBindings;
@@ -90,7 +79,7 @@ void SwingClock(int index, Player& p) {
     p.attackBox = NoAttackBox;
     RestartClock(p);
   }
-  if (AdvanceColumn(p, line)) {
+  if (AdvanceColumn(p, line.endColumn)) {
     p.attack1 = 0;
     p.comboStep = 0;
     RestartClock(p);
@@ -108,7 +97,7 @@ void GroundSpecialClock(Player& p) {
     p.attackBox = NoAttackBox;
     p.liveHit2 = 0;
   }
-  if (AdvanceColumn(p, line)) {
+  if (AdvanceColumn(p, line.endColumn)) {
     p.attack1 = 0;
     p.comboStep = 0;
     p.attack2 = 0;
@@ -127,7 +116,7 @@ void AirSpecialClock(Player& p) {
     p.liveHit3 = 0;
   }
   HoldBack(line, p.animTime);
-  if (AdvanceColumn(p, line)) {
+  if (AdvanceColumn(p, line.endColumn)) {
     p.attack1 = 0;
     p.comboStep = 0;
     p.attack2 = 0;
@@ -139,7 +128,7 @@ void AirSpecialClock(Player& p) {
 void DashClock(Player& p) {
   const ApilTimeline& line = Timeline(ApilTimelineDash);
   p.animTime += line.step;
-  if (AdvanceColumn(p, line)) {
+  if (AdvanceColumn(p, line.endColumn)) {
     p.dashing = 0;
     RestartClock(p);
   }
@@ -149,7 +138,7 @@ void AirDodgeClock(Player& p) {
   const ApilTimeline& line = Timeline(ApilTimelineAirDodge);
   p.animTime += line.step;
   HoldBack(line, p.animTime);
-  if (AdvanceColumn(p, line)) {
+  if (AdvanceColumn(p, line.endColumn)) {
     p.vy = 0.0f;
     p.airDodging = 0;
     RestartClock(p);

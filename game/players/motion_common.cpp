@@ -3,8 +3,10 @@
 #include <initializer_list>
 
 #include "app/assets.h"
+#include "app/save.h"
 #include "common/numbers.h"
 #include "platform/platform.h"
+#include "players/input.h"
 #include "pools/particles.h"
 
 namespace {
@@ -15,6 +17,10 @@ constexpr float kJumpHoldLimit = 0.5f;
 constexpr float kJumpHoldStep = 0.1f;
 constexpr float kJumpHoldPush = 0.5f;
 constexpr int32_t kBurstParticles = 5;
+constexpr float kSuperCost = 150.0f;  // the whole gauge
+constexpr float kSuperLunge = 6.0f;
+constexpr float kSuperLift = -3.0f;
+constexpr int32_t kCutInFrames = 50;
 
 }  // namespace
 
@@ -32,14 +38,20 @@ Box PlaceFacingBox(const Player& p, float left, float right, float top, float bo
   return PlaceBox(p, kMirrorAxis - right, kMirrorAxis - left, top, bottom);
 }
 
+bool AdvanceColumn(Player& p, int32_t endColumn) {
+  p.animColumn = TruncToInt32(p.animTime);
+  return p.animColumn >= endColumn;
+}
+
+void RestartClock(Player& p) {
+  p.animColumn = 0;
+  p.animTime = 0.0f;
+}
+
 void RunStandingClock(Player& p, float step, int32_t endColumn, int32_t row) {
   p.animRow = row;
   p.animTime += step;
-  p.animColumn = TruncToInt32(p.animTime);
-  if (p.animColumn >= endColumn) {
-    p.animColumn = 0;
-    p.animTime = 0.0f;
-  }
+  if (AdvanceColumn(p, endColumn)) RestartClock(p);
 }
 
 void ShowAirbornePose(Player& p, int32_t fallingRow, int32_t risingRow) {
@@ -107,6 +119,28 @@ void LatchAndCarryJump(Player& p, bool asked, bool held) {
     p.jumpHold += kJumpHoldStep;
     p.vy -= kJumpHoldPush;
   }
+}
+
+bool SuperAsked(const Player& p) {
+  const KeyBindingSet& keys = SaveData.keyBindings;
+  return BindingHeld(p, keys.special) && (BindingHeld(p, keys.attack) || p.bufferedAction == 2) &&
+         p.superActive == 0 && p.superLatch == 0 && p.jumpLatch == 0 && p.sp >= kSuperCost &&
+         !BindingHeld(p, keys.evade);
+}
+
+void BeginSuper(Player& p) {
+  const KeyBindingSet& keys = SaveData.keyBindings;
+  p.sp = 0.0f;
+  p.animTime = 0.0f;
+  p.animColumn = 0;
+  p.bufferedAction = 0;
+  p.superTicks = 0;
+  if (BindingHeld(p, keys.left)) p.vx = -kSuperLunge;
+  if (BindingHeld(p, keys.right)) p.vx = kSuperLunge;
+  p.vy = kSuperLift;
+  p.superActive = 1;
+  p.superLatch = 1;
+  p.cutInTimer = kCutInFrames;
 }
 
 void PlayMoveSounds(int first, int second) {

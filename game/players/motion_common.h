@@ -16,6 +16,12 @@ Box PlaceBox(const Player& p, float left, float right, float top, float bottom);
 // The same for a row given facing right: facing left mirrors it about the body's centre.
 Box PlaceFacingBox(const Player& p, float left, float right, float top, float bottom);
 
+// The action clock's column, the clock truncated; true when it has reached `endColumn`, the end
+// of the action.
+bool AdvanceColumn(Player& p, int32_t endColumn);
+// The clock and its column back to 0.
+void RestartClock(Player& p);
+
 // The standing clock, run while on the ground with no action: `row`, the clock growing by `step`
 // a frame, starting over when its column reaches `endColumn`.
 void RunStandingClock(Player& p, float step, int32_t endColumn, int32_t row);
@@ -48,6 +54,14 @@ void LaunchJump(Player& p, float speed);
 // The latch and the jump height, after the jump test: Jump asked (held or buffered) latches it;
 // Jump let go frees it; while it stays held the jump is carried higher for a few frames.
 void LatchAndCarryJump(Player& p, bool asked, bool held);
+
+// Whether the super may start: Special held with Attack held (or an attack buffered), no super
+// running or latched, Jump not latched, the full gauge, and Evade not held.
+bool SuperAsked(const Player& p);
+// The super's start on the record, which each character brackets with its own burst and sounds:
+// the whole gauge spent, the clock restarted, a lunge toward the held direction, the lift, and
+// the cut-in band's timer.
+void BeginSuper(Player& p);
 
 // Plays a move's sounds in order (a value outside the sounds plays nothing).
 void PlayMoveSounds(int first, int second);

@@ -18,10 +18,6 @@ constexpr float kStep3Lift = -6.0f;          // step 3, on the ground as in the 
 constexpr float kStepLunge = 4.0f;
 constexpr float kSpecialAirLift = 3.2f;
 constexpr float kSuperStanceAirLift = 2.0f;
-constexpr float kSuperCost = 150.0f;  // the whole gauge
-constexpr float kSuperLunge = 6.0f;
-constexpr float kSuperLift = -3.0f;
-constexpr int32_t kCutInFrames = 50;
 constexpr int32_t kSuperStanceTicks = 8;  // the stance starts (and the box is emptied) from here
 constexpr int32_t kSuperEndTicks = 10;
 
@@ -31,15 +27,7 @@ bool Held(const Player& p, int32_t binding) { return BindingHeld(p, binding); }
 // (attack2).
 void StartComboStep(Player& p, int index) {
   const KeyBindingSet& keys = SaveData.keyBindings;
-  ClearHitFlags(index);
-  p.animTime = 0.0f;
-  p.dashing = 0;
-  p.evadeLatch = 0;
-  p.liveHit1 = 0;
-  p.liveHit2 = 0;
-  p.liveHit3 = 0;
-  p.animColumn = 0;
-  p.bufferedAction = 0;
+  PrepareYomeMove(p, index);
   if (p.airborne != 0) p.vy = kAirStepLift;
   if (Held(p, keys.left)) p.vx = -kStepLunge;
   if (Held(p, keys.right)) p.vx = kStepLunge;
@@ -73,20 +61,9 @@ void StartSpecial(Player& p, int index) {
 }
 
 void StartSuper(Player& p) {
-  const KeyBindingSet& keys = SaveData.keyBindings;
-  p.sp = 0.0f;
   SpawnYomeBurst(p, YomeBurstSuperStart);
-  p.animTime = 0.0f;
-  p.animColumn = 0;
-  p.bufferedAction = 0;
-  p.superTicks = 0;
-  if (Held(p, keys.left)) p.vx = -kSuperLunge;
-  if (Held(p, keys.right)) p.vx = kSuperLunge;
-  p.vy = kSuperLift;
+  BeginSuper(p);
   PlayYomeSounds(YomeSoundSuperStart);
-  p.superActive = 1;
-  p.superLatch = 1;
-  p.cutInTimer = kCutInFrames;
 }
 
 // The combo steps, the special and the super's start; a knock-down blocks them.
@@ -105,10 +82,7 @@ void HandleStarts(Player& p, int index) {
   }
   if (!Held(p, keys.special)) p.specialLatch = 0;
 
-  if (Held(p, keys.special) && (Held(p, keys.attack) || p.bufferedAction == 2) && p.superActive == 0 &&
-      p.superLatch == 0 && p.jumpLatch == 0 && p.sp >= kSuperCost && !Held(p, keys.evade)) {
-    StartSuper(p);
-  }
+  if (SuperAsked(p)) StartSuper(p);
 }
 
 // The super drives one shot stance, started on its eighth frame, and ends two frames after the

@@ -16,14 +16,10 @@ void SpawnYomeBurst(Player& record, YomeBurstEvent event) {
   SpawnBodyBurst(record, kYomeBursts[event].source, kYomeBursts[event].dy);
 }
 
-void StartYomeShotStance(Player& record, int index, float airLift) {
+void PrepareYomeMove(Player& record, int index) {
   Player& p = record;
   ClearHitFlags(index);
   p.animTime = 0.0f;
-  p.vx = 0.0f;
-  p.attack1 = 0;
-  p.comboStep = 0;
-  p.attack2 = 0;
   p.dashing = 0;
   p.evadeLatch = 0;
   p.liveHit1 = 0;
@@ -31,6 +27,15 @@ void StartYomeShotStance(Player& record, int index, float airLift) {
   p.liveHit3 = 0;
   p.animColumn = 0;
   p.bufferedAction = 0;
+}
+
+void StartYomeShotStance(Player& record, int index, float airLift) {
+  Player& p = record;
+  PrepareYomeMove(p, index);
+  p.vx = 0.0f;
+  p.attack1 = 0;
+  p.comboStep = 0;
+  p.attack2 = 0;
   if (p.airborne != 0) p.vy -= airLift;
   PlayYomeSounds(YomeSoundShotStance);
   p.attack3 = 1;

@@ -47,17 +47,6 @@ Box RowBox(const Player& p, const YomeBoxRow& row) {
   return PlaceFacingBox(p, row.left, row.right, row.top, row.bottom);
 }
 
-// Column from the clock; true when the action's last column has been reached.
-bool AdvanceColumn(Player& p, const YomeTimeline& line) {
-  p.animColumn = TruncToInt32(p.animTime);
-  return p.animColumn >= line.endColumn;
-}
-
-void RestartClock(Player& p) {
-  p.animColumn = 0;
-  p.animTime = 0.0f;
-}
-
 // The box of the running combo step for the clock t, or NoAttackBox between its rows.
 Box ComboBox(const Player& p, float t) {
   const int step = p.attack2 != 0 ? 2 : (p.comboStep != 0 ? 1 : 0);
@@ -94,7 +83,7 @@ void ComboClock(int index, Player& p) {
       RestartClock(p);
     }
   }
-  if (AdvanceColumn(p, line)) {
+  if (AdvanceColumn(p, line.endColumn)) {
     p.attack1 = 0;
     p.comboStep = 0;
     p.attack2 = 0;
@@ -136,7 +125,7 @@ void DashClock(int index, Player& p) {
   }
   if (InClockWindow(kYomeDashRush, p.animTime)) p.vx += forward * kYomeDashRush.push;
   if (InHoldWindow(line, p.animTime)) p.animTime -= line.holdBack;
-  if (AdvanceColumn(p, line)) {
+  if (AdvanceColumn(p, line.endColumn)) {
     p.dashing = 0;
     p.liveHit2 = 0;
     p.liveHit3 = 0;
@@ -156,7 +145,7 @@ void ShotStanceClock(int index, Player& p) {
   }
   p.attackBox = InBoxWindow(line, p.animTime) ? RowBox(p, kYomeShotStanceBox) : NoAttackBox;
   if (InHoldWindow(line, p.animTime)) p.animTime -= line.holdBack;
-  if (AdvanceColumn(p, line)) {
+  if (AdvanceColumn(p, line.endColumn)) {
     p.attack3 = 0;
     p.liveHit1 = 0;
     p.vx = 0.0f;

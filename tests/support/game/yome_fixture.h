@@ -5,28 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "app/save.h"
 #include "common/geometry.h"
 #include "front/title_menu.h"
-#include "platform/platform.h"
+#include "move_set_fixture.h"
 #include "play/map.h"
-#include "play_fixture.h"
 #include "players/player.h"
 #include "players/yome.h"
 #include "pools/effects.h"
 #include "pools/shots.h"
 
-class YomeTest : public PlayTest {
+class YomeTest : public MoveSetTest {
  protected:
-  // The bindings' keys (the stock bindings: Attack X, Jump C, Evade A, Special Z, arrows).
-  static constexpr platform::Key kAttack = platform::KEY_X;
-  static constexpr platform::Key kJump = platform::KEY_C;
-  static constexpr platform::Key kEvade = platform::KEY_A;
-  static constexpr platform::Key kSpecial = platform::KEY_Z;
-  static constexpr platform::Key kLeft = platform::KEY_LEFT;
-  static constexpr platform::Key kRight = platform::KEY_RIGHT;
-  static constexpr platform::Key kDown = platform::KEY_DOWN;
-
   // Yome standing on a floor whose top is at y 320 (row 10 is solid across the map): y 128, the
   // body's bottom 4 px into the floor.
   static constexpr float kFloorY = 128.0f;
@@ -37,50 +26,21 @@ class YomeTest : public PlayTest {
     Fresh();
   }
 
-  // Yome standing still on the floor with no key held, the particles, shots and call log empty.
+  // Yome standing still on the floor with no key held, the particles, shots and call log empty,
+  // and nothing above the floor.
   static void Fresh() {
-    ResetPlayerState();
-    ResetEffectState();
+    StandOnFloor(kFloorY, 105.0f, 196.0f);
     ResetShotState();
-    SaveData.keyBindings = KeyBindingSet{0x20, 0x40, 0x80, 0x10, 0x08, 0x01, 0x02, 0x04, 0x1000, 0x2000};
     for (int column = 0; column < 320; ++column) {
-      for (int row = 0; row < 24; ++row) SetCellAt(row, column, row >= 10 ? CellSolid : CellEmpty);
+      for (int row = 0; row < 10; ++row) SetCellAt(row, column, CellEmpty);
     }
-    Player& p = P();
-    p.inputDevice = INPUT_KEY;
-    p.cameraX = 350.0f;
-    p.x = 350.0f;
-    p.y = kFloorY;
-    p.vx = p.vy = 0.0f;
-    p.hp = p.maxHp = 150.0f;
-    p.knockDownTimer = -1.0f;
-    p.facing = 0;
-    p.airborne = 0;
-    p.onGround = 1;
-    p.attackBox = NoAttackBox;
-    PlaceBodyBox();
-    headless::ReleaseAllKeys();
-    ProcessMessage();
-    headless::ClearCallLog();
   }
-
-  static Player& P() { return Players.PlayerSlots[0]; }
 
   // The body box where the map collision puts it for the record's x and y.
-  static void PlaceBodyBox() {
-    Player& p = P();
-    const float base = p.x - CameraX;
-    p.bodyBox = Box{base + 306.0f, base + 334.0f, p.y + 105.0f, p.y + 196.0f};
-  }
+  static void PlaceBodyBox() { MoveSetTest::PlaceBodyBox(105.0f, 196.0f); }
 
   // Puts Yome in the air, well above the floor.
-  static void Lift(float y = 0.0f) {
-    Player& p = P();
-    p.y = y;
-    p.airborne = 1;
-    p.onGround = 0;
-    PlaceBodyBox();
-  }
+  static void Lift(float y = 0.0f) { LiftTo(y, 105.0f, 196.0f); }
 
   // One frame of Yome's move set, in the order the gameplay frame runs it.
   static void Step() {
@@ -92,20 +52,6 @@ class YomeTest : public PlayTest {
     for (int i = 0; i < count; ++i) Step();
   }
 
-  static void Hold(platform::Key key) { HoldKey(key, true); }
-  static void Let(platform::Key key) { HoldKey(key, false); }
-
-  // The sounds played since the call log was last cleared, by file name.
-  static std::vector<std::string> Sounds() {
-    std::vector<std::string> names;
-    for (const PlayCall& call : LoggedCalls({"PlaySoundMem"})) names.push_back(call.what);
-    return names;
-  }
-  static int LiveParticles() {
-    int live = 0;
-    for (const Particle& particle : Effects.Particles) live += particle.active != 0;
-    return live;
-  }
   // The live particles with the effect.png cell (cellX, cellY).
   static std::vector<Particle> ParticlesOfCell(int32_t cellX, int32_t cellY) {
     std::vector<Particle> found;
