@@ -118,7 +118,8 @@ TEST_F(YomeAttacksTest, APressOnFramesElevenToTwentyFourChainsTheNextStepThatFra
         EXPECT_EQ(p.attack1, 1);
         EXPECT_EQ(p.animRow, 5 + from);
         EXPECT_FLOAT_EQ(p.animTime, 0.0f);
-        EXPECT_EQ(Sounds(), (std::vector<std::string>{"NoHit2.wav", from == 0 ? "yome_atk4.wav" : "yome_atk3.wav"}));
+        EXPECT_EQ(Sounds(),
+                  (std::vector<std::string>{"NoHit2.wav", from == 0 ? "yome_atk4.wav" : "yome_atk3.wav"}));
       } else if (frame == 26) {
         // The step is over: a fresh first step.
         EXPECT_EQ(p.attack1, 1);
@@ -151,8 +152,8 @@ TEST_F(YomeAttacksTest, StepsLiftYomeAndLungeTowardTheHeldDirection) {
     float vy;
   };
   const Case cases[] = {
-      {"step 1 in the air", true, 0, -2.0f},  {"step 2 in the air", true, 1, -4.0f},
-      {"step 3 in the air", true, 2, -6.0f},  {"step 3 on the ground", false, 2, -6.0f},
+      {"step 1 in the air", true, 0, -2.0f},    {"step 2 in the air", true, 1, -4.0f},
+      {"step 3 in the air", true, 2, -6.0f},    {"step 3 on the ground", false, 2, -6.0f},
       {"step 1 on the ground", false, 0, 0.0f},
   };
   for (const Case& c : cases) {
@@ -189,7 +190,8 @@ TEST_F(YomeAttacksTest, SparksFlyOffTheBoxFrontOnFramesFourToTenOfStepsTwoAndThr
         ASSERT_EQ(sparks.size(), flying ? 4u : 0u) << "frame " << frame;
         if (!flying) continue;
         // Placed from the box of the previous frame.
-        const int32_t x = facing == 0 ? static_cast<int32_t>(before.right) : static_cast<int32_t>(before.left) - 50;
+        const int32_t x =
+            facing == 0 ? static_cast<int32_t>(before.right) : static_cast<int32_t>(before.left) - 50;
         EXPECT_EQ(sparks[0].x, x * 100) << "frame " << frame;
         EXPECT_EQ(sparks[0].y, (static_cast<int32_t>(before.bottom) - 11) * 100) << "frame " << frame;
         EXPECT_EQ(p.burstCount, 0);
@@ -270,6 +272,29 @@ TEST_F(YomeAttacksTest, TheSpecialOpensTheShotStanceForTwentyFrames) {
   }
 }
 
+TEST_F(YomeAttacksTest, InTheAirTheSpecialLiftsByThreePointTwoAndTheSupersStanceByTwo) {
+  Player& p = P();
+  Lift();
+  p.vy = 1.0f;
+  Hold(kSpecial);
+  HandleYomeAttacks(p, 0);
+  EXPECT_EQ(p.attack3, 1);
+  EXPECT_FLOAT_EQ(p.vy, 1.0f - 3.2f);
+
+  Fresh();
+  Lift();
+  p.vy = 1.0f;
+  p.superActive = 1;
+  p.superLatch = 1;
+  p.superTicks = 7;
+  HandleYomeAttacks(p, 0);
+  EXPECT_EQ(p.attack3, 1);
+  EXPECT_EQ(p.superSteps, 1);
+  EXPECT_EQ(p.superTicks, 0);
+  EXPECT_FLOAT_EQ(p.vy, -1.0f);
+  EXPECT_EQ(LiveParticles(), 0);  // the super's stance opens without a burst
+}
+
 TEST_F(YomeAttacksTest, TheStanceReleasesOneShotOnItsFifthFrame) {
   if (!ShotsAreSpawned()) GTEST_SKIP() << "the shot pool's spawn is not built in this tree yet";
   Player& p = P();
@@ -319,7 +344,8 @@ TEST_F(YomeAttacksTest, TheSuperOpensWithAStepThenTheStanceFiresAndEnds) {
   Hold(kSpecial);
   Step();
   // Frame 0: the combo step starts with its sounds, then the super.
-  EXPECT_EQ(Sounds(), (std::vector<std::string>{"NoHit2.wav", "yome_atk4.wav", "SuperAction.wav", "attack_03.wav"}));
+  EXPECT_EQ(Sounds(),
+            (std::vector<std::string>{"NoHit2.wav", "yome_atk4.wav", "SuperAction.wav", "attack_03.wav"}));
   EXPECT_EQ(p.attack1, 1);
   EXPECT_EQ(p.superActive, 1);
   EXPECT_EQ(p.superLatch, 1);

@@ -64,8 +64,9 @@ TEST_F(YomeEvadeTest, TheDashRunsThirtyFiveFramesHittingOnEveryFrameOfItsBoxes) 
       if (band >= 0) {
         const Band& b = kBands[band];
         const float base = x - CameraX;
-        const Box placed = facing == 0 ? Box{base + b.left, base + b.right, p.y + b.top, p.y + b.bottom}
-                                       : Box{base + (640 - b.right), base + (640 - b.left), p.y + b.top, p.y + b.bottom};
+        const Box placed =
+            facing == 0 ? Box{base + b.left, base + b.right, p.y + b.top, p.y + b.bottom}
+                        : Box{base + (640 - b.right), base + (640 - b.left), p.y + b.top, p.y + b.bottom};
         EXPECT_TRUE(SameBox(p.attackBox, placed)) << "frame " << frame;
       } else {
         EXPECT_TRUE(SameBox(p.attackBox, expected)) << "frame " << frame;
@@ -143,8 +144,8 @@ TEST_F(YomeEvadeTest, TheDashCutsAnyComboStepButIsRefusedDuringTheStanceOrWithJu
     bool dashes;
   };
   const Case cases[] = {
-      {"step 1", 1, 0, 0, 0, 0, true},  {"step 2", 1, 1, 0, 0, 0, true},
-      {"step 3", 1, 0, 1, 0, 0, true},  {"the stance", 0, 0, 0, 1, 0, false},
+      {"step 1", 1, 0, 0, 0, 0, true},        {"step 2", 1, 1, 0, 0, 0, true},
+      {"step 3", 1, 0, 1, 0, 0, true},        {"the stance", 0, 0, 0, 1, 0, false},
       {"Jump latched", 0, 0, 0, 0, 1, false},
   };
   for (const Case& c : cases) {

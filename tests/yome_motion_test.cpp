@@ -128,7 +128,7 @@ TEST_F(YomeMotionTest, GravityAddsPointSevenBelowSevenAndTheAirPoseFollowsTheSpe
     Step();
     rows.push_back(p.animRow);
   }
-  EXPECT_EQ(rows[0], 3);   // vy -2.3
+  EXPECT_EQ(rows[0], 3);  // vy -2.3
   EXPECT_EQ(p.animColumn, 0);
   EXPECT_EQ(rows[10], 3);  // vy 4.7: unchanged
   EXPECT_EQ(rows[11], 2);  // vy 5.4
@@ -340,9 +340,9 @@ TEST_F(YomeMotionTest, WalledInOnBothSidesYomeMovesLeftButNotRight) {
     float move;
   };
   const Case cases[] = {
-      {"both blocked, right", 1, 1, 3.0f, 0.0f},   {"both blocked, left", 1, 1, -3.0f, -3.0f},
-      {"left blocked, left", 1, 0, -3.0f, 0.0f},   {"left blocked, right", 1, 0, 3.0f, 3.0f},
-      {"right blocked, right", 0, 1, 3.0f, 0.0f},  {"free", 0, 0, -3.0f, -3.0f},
+      {"both blocked, right", 1, 1, 3.0f, 0.0f},  {"both blocked, left", 1, 1, -3.0f, -3.0f},
+      {"left blocked, left", 1, 0, -3.0f, 0.0f},  {"left blocked, right", 1, 0, 3.0f, 3.0f},
+      {"right blocked, right", 0, 1, 3.0f, 0.0f}, {"free", 0, 0, -3.0f, -3.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

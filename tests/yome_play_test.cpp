@@ -18,7 +18,8 @@ namespace {
 class YomePlayTest : public PlayTest {
  protected:
   // A two-player (or one-player) ARCADE stage 1 with P1 playing `p1`, on a flat floor whose top
-  // is at y 384 (below both start positions); the keyboard drives the player `driven` and the other reads no device.
+  // is at y 384 (below both start positions); the keyboard drives the player `driven` and the other reads no
+  // device.
   void StartGame(int32_t p1, int playerCount, int driven) {
     Menu.P1Character = p1;
     Menu.PlayerCount = playerCount;
@@ -27,7 +28,8 @@ class YomePlayTest : public PlayTest {
       for (int row = 0; row < 24; ++row) SetCellAt(row, column, row >= 12 ? CellSolid : CellEmpty);
     }
     SaveData.keyBindings = KeyBindingSet{0x20, 0x40, 0x80, 0x10, 0x08, 0x01, 0x02, 0x04, 0x1000, 0x2000};
-    for (int i = 0; i < kPlayerSlotCount; ++i) Players.PlayerSlots[i].inputDevice = i == driven ? INPUT_KEY : 0;
+    for (int i = 0; i < kPlayerSlotCount; ++i)
+      Players.PlayerSlots[i].inputDevice = i == driven ? INPUT_KEY : 0;
     headless::ReleaseAllKeys();
     ProcessMessage();
     // Both land on the floor.
@@ -38,7 +40,9 @@ class YomePlayTest : public PlayTest {
   static Player& P2() { return Players.PlayerSlots[1]; }
   // Apil's body bottom on the floor's top edge, Yome's 4 px into it.
   static float StandingY(int32_t character) { return character == CharacterYome ? 192.0f : 288.0f; }
-  static int32_t Other(int32_t character) { return character == CharacterYome ? CharacterApil : CharacterYome; }
+  static int32_t Other(int32_t character) {
+    return character == CharacterYome ? CharacterApil : CharacterYome;
+  }
 };
 
 TEST_F(YomePlayTest, TwoPlayersStandTheirOwnWayAndTheCameraFollowsTheirMidpoint) {
@@ -108,7 +112,8 @@ TEST_F(YomePlayTest, P2FallingIntoAPitIsPutBackBesideP1AndLosesNothing) {
     // The body box as the last collision of the fall left it.
     const float base = p2.x - CameraX;
     const bool yome = p2.character == CharacterYome;
-    p2.bodyBox = Box{base + 306.0f, base + 334.0f, p2.y + (yome ? 105.0f : 25.0f), p2.y + (yome ? 196.0f : 96.0f)};
+    p2.bodyBox =
+        Box{base + 306.0f, base + 334.0f, p2.y + (yome ? 105.0f : 25.0f), p2.y + (yome ? 196.0f : 96.0f)};
     const float bottom = p2.bodyBox.bottom;
     const float p1x = P1().x;
     const float p1y = P1().y;

@@ -1,6 +1,6 @@
 // The pieces of a motion step that both characters share: the standing clock, the airborne pose,
 // the horizontal move past blocked sides, friction, a walking stride, the jump and its height,
-// the placing of attack boxes, and a move's sounds and particle bursts.
+// the placing of attack boxes, the super's start, and a move's sounds and particle bursts.
 #pragma once
 
 #include <cstdint>

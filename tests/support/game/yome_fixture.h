@@ -56,7 +56,8 @@ class YomeTest : public MoveSetTest {
   static std::vector<Particle> ParticlesOfCell(int32_t cellX, int32_t cellY) {
     std::vector<Particle> found;
     for (const Particle& particle : Effects.Particles) {
-      if (particle.active != 0 && particle.cellX == cellX && particle.cellY == cellY) found.push_back(particle);
+      if (particle.active != 0 && particle.cellX == cellX && particle.cellY == cellY)
+        found.push_back(particle);
     }
     return found;
   }
