@@ -12,27 +12,8 @@ namespace {
 
 class ApilMotionTest : public ApilTest {
  protected:
-  // The highest point a jump started now reaches, as a rise above the jump frame's y. Jump is
-  // held for `holdFrames` frames after the jump frame; with `secondJumpFrame` > 0 Jump is let go
-  // the frame before and pressed again on that frame (and then held like the first).
   static float JumpRise(int holdFrames, int secondJumpFrame = 0) {
-    Player& p = P();
-    Hold(kJump);
-    Step();
-    const float startY = p.y;
-    float top = p.y;
-    for (int frame = 1; frame < 120; ++frame) {
-      const bool second = secondJumpFrame > 0 && frame >= secondJumpFrame;
-      const int sinceJump = second ? frame - secondJumpFrame : frame;
-      const bool held = (second && sinceJump <= holdFrames) || (!second && frame <= holdFrames);
-      const bool releaseForSecond = secondJumpFrame > 0 && frame == secondJumpFrame - 1;
-      HoldKey(kJump, held && !releaseForSecond);
-      Step();
-      if (p.y < top) top = p.y;
-      if (p.vy > 0.0f && (secondJumpFrame == 0 || frame > secondJumpFrame)) break;
-    }
-    Let(kJump);
-    return startY - top;
+    return MoveSetTest::JumpRise(Step, holdFrames, secondJumpFrame);
   }
 };
 

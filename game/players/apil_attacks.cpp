@@ -8,16 +8,13 @@
 #include "players/apil_feedback.h"
 #include "players/apil_tables.h"
 #include "players/input.h"
+#include "players/motion_common.h"
 
 namespace {
 
 constexpr float kAirSwingLift = -0.5f;
 constexpr float kSwingLunge = 4.0f;
 constexpr float kAirSpecialLift = -1.0f;
-constexpr float kSuperCost = 150.0f;  // the whole gauge
-constexpr float kSuperLunge = 6.0f;
-constexpr float kSuperLift = -3.0f;
-constexpr int32_t kCutInFrames = 50;
 constexpr int32_t kSuperStrikeInterval = 8;
 constexpr int32_t kSuperStrikes = 8;
 constexpr int32_t kSuperFinisherStep = kSuperStrikes + 1;
@@ -118,20 +115,9 @@ void HandleSwingsAndSpecials(Player& p, int index) {
 
 // The super costs the whole gauge and may start even while knocked down.
 void StartSuper(Player& p) {
-  const KeyBindingSet& keys = SaveData.keyBindings;
-  p.sp = 0.0f;
   SpawnApilDust(p, ApilDustSuperStart);
-  p.animTime = 0.0f;
-  p.animColumn = 0;
-  p.bufferedAction = 0;
-  p.superTicks = 0;
-  if (Held(p, keys.left)) p.vx = -kSuperLunge;
-  if (Held(p, keys.right)) p.vx = kSuperLunge;
-  p.vy = kSuperLift;
+  BeginSuper(p);
   PlayApilSounds(ApilSoundSuperStart);
-  p.superActive = 1;
-  p.superLatch = 1;
-  p.cutInTimer = kCutInFrames;
 }
 
 // One strike of the super: a fresh first swing.
@@ -182,13 +168,9 @@ void AdvanceSuper(Player& p, int index) {
 
 void HandleApilAttacks(Player& record, int index) {
   Player& p = record;
-  const KeyBindingSet& keys = SaveData.keyBindings;
   if (p.knockDownTimer <= 0.0f) HandleSwingsAndSpecials(p, index);
 
-  if (Held(p, keys.special) && (Held(p, keys.attack) || p.bufferedAction == 2) && p.superActive == 0 &&
-      p.superLatch == 0 && p.jumpLatch == 0 && p.sp >= kSuperCost && !Held(p, keys.evade)) {
-    StartSuper(p);
-  }
+  if (SuperAsked(p)) StartSuper(p);
 
   if (p.attack1 == 0 && p.attack2 == 0 && p.attack3 == 0) p.attackBox = NoAttackBox;
   if (p.superActive != 0) AdvanceSuper(p, index);

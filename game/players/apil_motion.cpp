@@ -7,6 +7,7 @@
 #include "players/apil_tables.h"
 #include "players/input.h"
 #include "players/map_collision.h"
+#include "players/motion_common.h"
 
 namespace {
 
@@ -15,17 +16,12 @@ constexpr float kSwingGravity = 0.35f;  // swings float
 constexpr float kFallSpeedLimit = 7.0f;  // gravity is added only below this speed
 constexpr float kAirDodgeHover = 0.3f;
 constexpr int32_t kAirDodgeDiveColumns = 2;  // a dodge started with Down dives through column 2
-constexpr float kFallingPoseSpeed = 5.0f;
 constexpr float kWalkSpeedLimit = 4.5f;
 constexpr float kEvadeSpeedLimit = 9.0f;
-constexpr float kFriction = 0.7f;
-constexpr float kDashFrictionRelief = 0.35f;
-constexpr float kSpecialFrictionRelief = 0.53846157f;  // 7/13
+// A dash gives back 0.35 of the 0.7; a held Special or an air dodge 7/13.
+constexpr FrictionRule kFriction = {0.7f, false, 0.35f, 0.53846157f};
 constexpr float kWalkPush = 1.1f;
 constexpr float kJumpSpeed = -7.2f;
-constexpr float kJumpHoldLimit = 0.5f;
-constexpr float kJumpHoldStep = 0.1f;
-constexpr float kJumpHoldPush = 0.5f;
 constexpr int32_t kMaxJumpsBeforeRefusal = 1;  // an air jump needs jumpsUsed at most this
 
 const ApilTimeline& Timeline(ApilTimelineId id) { return kApilTimelines[id]; }
@@ -39,25 +35,13 @@ void HoldBack(const ApilTimeline& line, float& t) {
   if (inside) t -= line.holdBack;
 }
 
-// The record the index names, or the record itself for an index outside the slots.
-Player& SlotOf(int index, Player& record) {
-  return index >= 0 && index < kPlayerSlotCount ? Players.PlayerSlots[index] : record;
-}
-
-// A box row (relative to the player) placed on the screen.
-Box Place(const Player& p, float left, float right, float top, float bottom) {
-  const float base = p.x - CameraX;
-  return Box{base + left, base + right, p.y + top, p.y + bottom};
-}
-
 // The row of `rows` whose clock range holds t, mirrored about the body's centre when facing left;
 // `reversed` takes the boxes in reverse order over the same clock ranges (the combo swing).
 Box OneSidedBox(const Player& p, const ApilBoxRow* rows, int count, float t, bool reversed) {
   for (int i = 0; i < count; ++i) {
     if (!(t >= rows[i].from && t < rows[i].until)) continue;
     const ApilBoxRow& shape = rows[reversed ? count - 1 - i : i];
-    if (p.facing == 0) return Place(p, shape.left, shape.right, shape.top, shape.bottom);
-    return Place(p, kApilMirrorAxis - shape.right, kApilMirrorAxis - shape.left, shape.top, shape.bottom);
+    return PlaceFacingBox(p, shape.left, shape.right, shape.top, shape.bottom);
   }
   return NoAttackBox;
 }
@@ -65,31 +49,13 @@ Box OneSidedBox(const Player& p, const ApilBoxRow* rows, int count, float t, boo
 Box AirSpecialBox(const Player& p, float t) {
   for (const ApilTwoSidedBoxRow& row : kApilAirSpecialBoxes) {
     if (!(t >= row.from && t < row.until)) continue;
-    if (p.facing == 0) return Place(p, row.leftFacingRight, row.rightFacingRight, row.top, row.bottom);
-    return Place(p, row.leftFacingLeft, row.rightFacingLeft, row.top, row.bottom);
+    if (p.facing == 0) return PlaceBox(p, row.leftFacingRight, row.rightFacingRight, row.top, row.bottom);
+    return PlaceBox(p, row.leftFacingLeft, row.rightFacingLeft, row.top, row.bottom);
   }
   return NoAttackBox;
 }
 
 bool Held(const Player& p, int32_t binding) { return BindingHeld(p, binding); }
-
-// Column from the clock; true when the action's last column has been reached.
-bool AdvanceColumn(Player& p, const ApilTimeline& line) {
-  p.animColumn = TruncToInt32(p.animTime);
-  return p.animColumn >= line.endColumn;
-}
-
-void RestartClock(Player& p) {
-  p.animColumn = 0;
-  p.animTime = 0.0f;
-}
-
-void StandingClock(Player& p) {
-  const ApilTimeline& line = Timeline(ApilTimelineStanding);
-  p.animRow = ApilRowStanding;
-  p.animTime += line.step;
-  if (AdvanceColumn(p, line)) RestartClock(p);
-}
 
 // A swing: the first one, a super strike, or the combo swing (comboStep set).
 void SwingClock(int index, Player& p) {
@@ -113,7 +79,7 @@ void SwingClock(int index, Player& p) {
     p.attackBox = NoAttackBox;
     RestartClock(p);
   }
-  if (AdvanceColumn(p, line)) {
+  if (AdvanceColumn(p, line.endColumn)) {
     p.attack1 = 0;
     p.comboStep = 0;
     RestartClock(p);
@@ -131,7 +97,7 @@ void GroundSpecialClock(Player& p) {
     p.attackBox = NoAttackBox;
     p.liveHit2 = 0;
   }
-  if (AdvanceColumn(p, line)) {
+  if (AdvanceColumn(p, line.endColumn)) {
     p.attack1 = 0;
     p.comboStep = 0;
     p.attack2 = 0;
@@ -150,7 +116,7 @@ void AirSpecialClock(Player& p) {
     p.liveHit3 = 0;
   }
   HoldBack(line, p.animTime);
-  if (AdvanceColumn(p, line)) {
+  if (AdvanceColumn(p, line.endColumn)) {
     p.attack1 = 0;
     p.comboStep = 0;
     p.attack2 = 0;
@@ -162,7 +128,7 @@ void AirSpecialClock(Player& p) {
 void DashClock(Player& p) {
   const ApilTimeline& line = Timeline(ApilTimelineDash);
   p.animTime += line.step;
-  if (AdvanceColumn(p, line)) {
+  if (AdvanceColumn(p, line.endColumn)) {
     p.dashing = 0;
     RestartClock(p);
   }
@@ -172,7 +138,7 @@ void AirDodgeClock(Player& p) {
   const ApilTimeline& line = Timeline(ApilTimelineAirDodge);
   p.animTime += line.step;
   HoldBack(line, p.animTime);
-  if (AdvanceColumn(p, line)) {
+  if (AdvanceColumn(p, line.endColumn)) {
     p.vy = 0.0f;
     p.airDodging = 0;
     RestartClock(p);
@@ -184,7 +150,8 @@ void RunActionClock(int index, Player& p) {
   const bool idle = p.attack1 == 0 && p.comboStep == 0 && p.attack2 == 0 && p.attack3 == 0 &&
                     p.dashing == 0 && p.airDodging == 0;
   if (p.airborne == 0 && idle && p.knockDownTimer <= 0.0f) {
-    StandingClock(p);
+    const ApilTimeline& standing = Timeline(ApilTimelineStanding);
+    RunStandingClock(p, standing.step, standing.endColumn, ApilRowStanding);
   } else if (p.attack1 != 0) {
     SwingClock(index, p);
   } else if (p.attack2 != 0) {
@@ -198,50 +165,20 @@ void RunActionClock(int index, Player& p) {
   }
 }
 
-void ApplyFriction(Player& p) {
-  const bool relief = p.specialLatch != 0 || p.airDodging != 0;
-  if (p.vx >= 0.0f) {
-    p.vx -= kFriction;
-    if (p.dashing != 0) p.vx += kDashFrictionRelief;
-    if (relief) p.vx += kSpecialFrictionRelief;
-    if (p.vx <= 0.0f) p.vx = 0.0f;
-  }
-  if (p.vx < 0.0f) {
-    p.vx += kFriction;
-    if (p.dashing != 0) p.vx -= kDashFrictionRelief;
-    if (relief) p.vx -= kSpecialFrictionRelief;
-    if (p.vx >= 0.0f) p.vx = 0.0f;
-  }
-}
-
 void Walk(Player& p) {
   const KeyBindingSet& keys = SaveData.keyBindings;
   const auto free = [&p] {
     return p.attack1 == 0 && p.attack2 == 0 && p.dashing == 0 && p.airDodging == 0;
   };
   // During the air special Apil steers but keeps facing the way the slash goes.
-  if (Held(p, keys.left) && free()) {
-    if (p.attack3 == 0) p.facing = 1;
-    p.vx -= kWalkPush;
-    p.animTime += kApilWalkClockStep;
-    if (p.airborne == 0 && p.attack3 == 0) p.animRow = ApilRowWalking;
-  }
-  if (Held(p, keys.right) && free()) {
-    if (p.attack3 == 0) p.facing = 0;
-    p.vx += kWalkPush;
-    p.animTime += kApilWalkClockStep;
-    if (p.airborne == 0 && p.attack3 == 0) p.animRow = ApilRowWalking;
-  }
+  const bool turn = p.attack3 == 0;
+  if (Held(p, keys.left) && free()) Stride(p, 1, kWalkPush, kApilWalkClockStep, turn, ApilRowWalking);
+  if (Held(p, keys.right) && free()) Stride(p, 0, kWalkPush, kApilWalkClockStep, turn, ApilRowWalking);
 }
 
 void TakeJump(Player& p) {
   PlayApilSounds(ApilSoundJump);
-  CountUp(p.jumpsUsed);
-  p.vy = kJumpSpeed;
-  p.jumpHold = 0.0f;
-  p.attack1 = 0;
-  p.comboStep = 0;
-  p.attack2 = 0;
+  LaunchJump(p, kJumpSpeed);
 }
 
 void Jump(Player& p) {
@@ -257,14 +194,8 @@ void Jump(Player& p) {
       TakeJump(p);
     }
   }
-  if (Held(p, keys.jump) || p.bufferedAction == 3) p.jumpLatch = 1;
   // Keeping Jump held carries the jump higher for a few frames.
-  if (!Held(p, keys.jump)) {
-    p.jumpLatch = 0;
-  } else if (p.jumpLatch != 0 && p.jumpHold <= kJumpHoldLimit) {
-    p.jumpHold += kJumpHoldStep;
-    p.vy -= kJumpHoldPush;
-  }
+  LatchAndCarryJump(p, Held(p, keys.jump) || p.bufferedAction == 3, Held(p, keys.jump));
 }
 
 }  // namespace
@@ -282,16 +213,7 @@ void UpdateApilMotion(int index, Player& record) {
   p.y += p.vy;
   ApplyPitRule(p, index);
 
-  // The pose in the air, by the state the previous frame's collision left.
-  if (p.airborne != 0 && p.attack1 == 0 && p.attack2 == 0 && p.attack3 == 0 && p.dashing == 0 &&
-      p.airDodging == 0) {
-    p.animColumn = 0;
-    if (p.vy > kFallingPoseSpeed) {
-      p.animRow = ApilRowFalling;
-    } else if (p.vy <= 0.0f) {
-      p.animRow = ApilRowRising;
-    }
-  }
+  ShowAirbornePose(p, ApilRowFalling, ApilRowRising);
 
   CollideApilWithMap(SlotOf(index, record));
   if (p.blinkTimer > 0) p.blinkTimer -= 1;
@@ -301,10 +223,8 @@ void UpdateApilMotion(int index, Player& record) {
     const float limit = (p.dashing != 0 || p.airDodging != 0) ? kEvadeSpeedLimit : kWalkSpeedLimit;
     p.vx = Clamp(p.vx, -limit, limit);
   }
-  const bool stoppedRight = p.blockedRight != 0 && p.vx > 0.0f;
-  const bool stoppedLeft = p.blockedRight == 0 && p.blockedLeft != 0 && p.vx < 0.0f;
-  if (!stoppedRight && !stoppedLeft) p.x += p.vx;
-  ApplyFriction(p);
+  MoveAlongX(p);
+  ApplyFriction(p, kFriction, p.specialLatch != 0 || p.airDodging != 0);
 
   if (p.knockDownTimer > 0.0f) return;
   Walk(p);

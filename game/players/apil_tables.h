@@ -69,8 +69,6 @@ constexpr float kApilWalkClockStep = 0.07f;
 // holds while the clock lies in [from, until). Facing left mirrors about the body's centre
 // (relative x 320) unless the row gives its own facing-left edges.
 
-constexpr float kApilMirrorAxis = 640.0f;  // left' = 640 - right, right' = 640 - left
-
 struct ApilBoxRow {
   float from;
   float until;
@@ -126,9 +124,7 @@ struct ApilSoundRow {
 extern const ApilSoundRow kApilSounds[ApilSoundEventCount];
 
 // ---------------------------------------------------------------------------------------------
-// Dust bursts: kApilDustParticles dust particles at the body box's left edge and its bottom + dy.
-
-constexpr int32_t kApilDustParticles = 5;
+// Dust bursts: five dust particles at the body box's left edge and its bottom + dy.
 
 enum ApilDustEvent : int {
   ApilDustJump,
