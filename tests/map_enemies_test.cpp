@@ -909,8 +909,6 @@ TEST_F(MapEnemiesTest, SpawnCellsConvertInTheGatesFrameOnlyWhenTheyComeAfterIt) 
   EXPECT_EQ(EnemyAt(3).kind, 0);
 }
 
-// Runs once the breakables' own update is built; until then a dead bomb's clock does not move.
-TEST_F(MapEnemiesTest, DISABLED_BombsKeepTheirBlastClockRunningWhileDead) {
 TEST_F(MapEnemiesTest, BombsKeepTheirBlastClockRunningWhileDead) {
   ASSERT_TRUE(BreakableUpdatesObservable());
   Put(1, 20, 72);

@@ -296,7 +296,7 @@ TEST_F(YomeAttacksTest, InTheAirTheSpecialLiftsByThreePointTwoAndTheSupersStance
 }
 
 TEST_F(YomeAttacksTest, TheStanceReleasesOneShotOnItsFifthFrame) {
-  if (!ShotsAreSpawned()) GTEST_SKIP() << "the shot pool's spawn is not built in this tree yet";
+  ASSERT_TRUE(ShotsAreSpawned());
   Player& p = P();
   Hold(kSpecial);
   Step();
@@ -377,7 +377,7 @@ TEST_F(YomeAttacksTest, TheSuperOpensWithAStepThenTheStanceFiresAndEnds) {
 }
 
 TEST_F(YomeAttacksTest, TheSuperReleasesTwelveShotsOnFrameTwelve) {
-  if (!ShotsAreSpawned()) GTEST_SKIP() << "the shot pool's spawn is not built in this tree yet";
+  ASSERT_TRUE(ShotsAreSpawned());
   Player& p = P();
   p.sp = 150.0f;
   Hold(kAttack);
