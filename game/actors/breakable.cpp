@@ -51,20 +51,7 @@ constexpr int kSpriteSize = 64;
 // One particle written straight into the pool at screen pixel (x, y) with the style's cell; a
 // full pool skips it (and its draws).
 void WriteParticle(int32_t x, int32_t y, int32_t styleCode) {
-  Particle* found = FindFreeParticle();
-  if (found == nullptr) return;
-  const ParticleStyle& style = *FindParticleStyle(styleCode);
-  Particle& p = *found;
-  p.x = ClampToInt32(int64_t{x} * 100);
-  p.y = ClampToInt32(int64_t{y} * 100);
-  p.vx = GetRand(style.vxRange) - style.vxRange / 2;
-  p.vy = -GetRand(300);
-  p.gravity = GetRand(10) + 1;
-  p.alpha = 250;
-  p.cellX = style.cellX;
-  p.cellY = style.cellY;
-  p.spawnCameraX = CameraX;
-  p.active = 1;
+  ThrowStyleParticle(x, y, styleCode);
 }
 
 // The explosion area of a destroyed bomb: it widens around the bomb's cell box for 12 updates,

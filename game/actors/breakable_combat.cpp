@@ -4,6 +4,7 @@
 
 #include "actors/breakable_table.h"
 #include "actors/enemy.h"
+#include "actors/player_hits.h"
 #include "app/assets.h"
 #include "common/geometry.h"
 #include "common/numbers.h"
@@ -47,14 +48,8 @@ void LoseByLaunchStep(Breakable& record) {
   LoseHp(record, loss);
 }
 
-// The map cell under screen point (x, y): column (trunc(x) + trunc(CameraX)) / 32, row
-// trunc(y) / 32, both divisions truncating toward zero; outside the map it reads as empty.
-int32_t CellAtPoint(int64_t x, float y) {
-  const int64_t column = (x + TruncToInt32(CameraX)) / kCellSize;
-  const int64_t row = int64_t{TruncToInt32(y)} / kCellSize;
-  if (row < INT32_MIN || row > INT32_MAX || column < INT32_MIN || column > INT32_MAX) return CellEmpty;
-  return CellAt(static_cast<int>(row), static_cast<int>(column));
-}
+// The map cell under whole screen pixel x and screen height y.
+int32_t CellAtPoint(int64_t x, float y) { return CellAtPos(MapPosAtPixel(x, TruncToInt32(y))); }
 
 bool SolidAt(int64_t x, float y) { return IsSolidCode(CellAtPoint(x, y)); }
 
@@ -104,24 +99,8 @@ void ResolveContact(Breakable& record, const Player& player) {
 }
 
 const BreakableHitRule* RuleOf(const Player& player) {
-  const uint8_t flags[kBreakableHitRuleCount] = {player.liveHit1, player.liveHit2, player.liveHit3,
-                                                 player.liveHit4, player.liveHit5};
-  for (int i = 0; i < kBreakableHitRuleCount; ++i) {
-    if (flags[i] != 0) return &kBreakableHitRules[i];
-  }
-  return nullptr;
-}
-
-int64_t DrawHitDamage(const BreakableHitRule& rule, const Player& player) {
-  switch (rule.power) {
-    case HitPower::A:
-      return SaturatingAdd(GetRand(rule.drawRange), player.attackPowerA);
-    case HitPower::B:
-      return SaturatingAdd(GetRand(rule.drawRange), player.attackPowerB);
-    case HitPower::HalfA:
-      return player.attackPowerA / 2;
-  }
-  return 0;
+  const int live = FirstLiveHit(player);
+  return live < 0 || live >= kBreakableHitRuleCount ? nullptr : &kBreakableHitRules[live];
 }
 
 int32_t NextLaunchStep(int32_t step) { return step < kMaxLaunchStep ? step + 1 : kMaxLaunchStep; }
@@ -137,7 +116,7 @@ void ResolvePlayerAttack(Breakable& record, Player& player, int pass) {
   const float away = player.facing == 0 ? 1.0f : -1.0f;
 
   PlayHit();
-  LoseHp(record, DrawHitDamage(rule, player));
+  LoseHp(record, DrawHitDamage(rule.power, rule.drawRange, player));
 
   record.vy = p1Super ? rule.vyDuringSuper : rule.vy;
   if (rule.hasVx) record.vx = away * rule.vx;

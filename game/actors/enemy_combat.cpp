@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "actors/enemy_combat_table.h"
+#include "actors/player_hits.h"
 #include "app/assets.h"
 #include "common/geometry.h"
 #include "common/numbers.h"
@@ -44,35 +45,7 @@ void LoseByLaunchStep(Enemy& enemy, const PowerLoss (&table)[kMaxLaunchStep], in
   LoseHp(enemy, DrawLoss(table[step - 1], power));
 }
 
-// The map cell under screen point (x, y): column (x + trunc(CameraX)) / 32, row y / 32, both
-// truncated toward zero. A point beyond the int range lies outside the map and reads as empty.
-struct CellPos {
-  int64_t row;
-  int64_t column;
-};
-
-CellPos CellOf(float x, float y) {
-  const int64_t worldX = int64_t{TruncToInt32(x)} + TruncToInt32(CameraX);
-  return CellPos{TruncToInt32(y) / kCellSize, worldX / kCellSize};
-}
-
-bool InIntRange(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
-
-int32_t CellAtPos(CellPos pos) {
-  if (!InIntRange(pos.row) || !InIntRange(pos.column)) return CellEmpty;
-  return CellAt(static_cast<int>(pos.row), static_cast<int>(pos.column));
-}
-
-int32_t CellAtPoint(float x, float y) { return CellAtPos(CellOf(x, y)); }
-
-bool SolidAt(float x, float y) { return IsSolidCode(CellAtPoint(x, y)); }
-
-void SetCellAtPoint(float x, float y, int32_t code) {
-  const CellPos pos = CellOf(x, y);
-  // A write outside the map is dropped, as a read there finds nothing.
-  if (!InIntRange(pos.row) || !InIntRange(pos.column)) return;
-  SetCellAt(static_cast<int>(pos.row), static_cast<int>(pos.column), code);
-}
+bool SolidAt(float x, float y) { return IsSolidCode(CellAtScreen(x, y)); }
 
 // The enemy's hitbox in screen pixels: its 32 x 32 cell box widened by the side pads and raised
 // by the top pad. The sums are made in 64 bits so that no position overflows them.
@@ -156,24 +129,8 @@ void ResolveContact(Enemy& enemy, const Box& hit, Player& player) {
 // A player's attack.
 
 const PlayerHitRule* RuleOf(const Player& player) {
-  const uint8_t flags[kPlayerHitRuleCount] = {player.liveHit1, player.liveHit2, player.liveHit3,
-                                              player.liveHit4, player.liveHit5};
-  for (int i = 0; i < kPlayerHitRuleCount; ++i) {
-    if (flags[i] != 0) return &kPlayerHitRules[i];
-  }
-  return nullptr;
-}
-
-int64_t DrawHitDamage(const PlayerHitRule& rule, const Player& player) {
-  switch (rule.power) {
-    case HitPower::A:
-      return SaturatingAdd(GetRand(rule.drawRange), player.attackPowerA);
-    case HitPower::B:
-      return SaturatingAdd(GetRand(rule.drawRange), player.attackPowerB);
-    case HitPower::HalfA:
-      return player.attackPowerA / 2;
-  }
-  return 0;
+  const int live = FirstLiveHit(player);
+  return live < 0 || live >= kPlayerHitRuleCount ? nullptr : &kPlayerHitRules[live];
 }
 
 void ResolvePlayerAttack(Enemy& enemy, const Box& hit, Player& player, int pass) {
@@ -189,7 +146,7 @@ void ResolvePlayerAttack(Enemy& enemy, const Box& hit, Player& player, int pass)
   const float away = player.facing == 0 ? 1.0f : -1.0f;
 
   PlaySound(SeHit1);
-  LoseHp(enemy, DrawHitDamage(rule, player));
+  LoseHp(enemy, DrawHitDamage(rule.power, rule.drawRange, player));
   mark = 1;
 
   // The attacker's hit-stop, and what the hit does to the attacker.
@@ -260,22 +217,11 @@ void ResolveCeiling(Enemy& enemy, const Box& hit) {
 }
 
 void SpawnStompDebris(const Box& hit) {
-  const ParticleStyle* style = FindParticleStyle(ParticleSourceDebrisB);
+  ParticleThrow debris;
+  debris.vyBase = -100;
+  debris.gravityBase = 10;
   for (int i = 0; i < kStompDebrisCount; ++i) {
-    Particle* found = FindFreeParticle();
-    if (found == nullptr) continue;
-    Particle& p = *found;
-    p = Particle{};
-    p.x = ClampToInt32(int64_t{TruncToInt32(hit.left)} * 100);
-    p.y = ClampToInt32((int64_t{TruncToInt32(hit.bottom)} + 20) * 100);
-    p.vx = GetRand(style->vxRange) - style->vxRange / 2;
-    p.vy = -100 - GetRand(300);
-    p.gravity = GetRand(10) + 10;
-    p.alpha = 250;
-    p.cellX = style->cellX;
-    p.cellY = style->cellY;
-    p.spawnCameraX = CameraX;
-    p.active = 1;
+    ThrowStyleParticle(TruncToInt32(hit.left), int64_t{TruncToInt32(hit.bottom)} + 20, ParticleSourceDebrisB, debris);
   }
 }
 
@@ -285,13 +231,13 @@ void ResolveStomp(Enemy& enemy, const Box& hit) {
   const float leftX = hit.left + 5.0f;
   const float middleX = hit.right - 35.0f;
   const float rightX = hit.right - 5.0f;
-  if (CellAtPoint(leftX, hit.bottom) != CellHardBlock && CellAtPoint(middleX, hit.bottom) != CellHardBlock &&
-      CellAtPoint(rightX, hit.bottom) != CellHardBlock) {
+  if (CellAtScreen(leftX, hit.bottom) != CellHardBlock && CellAtScreen(middleX, hit.bottom) != CellHardBlock &&
+      CellAtScreen(rightX, hit.bottom) != CellHardBlock) {
     return;
   }
   // Only the cells under the two outer points break, whatever they held.
-  SetCellAtPoint(leftX, hit.bottom, CellEmpty);
-  SetCellAtPoint(rightX, hit.bottom, CellEmpty);
+  SetCellAtPos(MapPosAtScreen(leftX, hit.bottom), CellEmpty);
+  SetCellAtPos(MapPosAtScreen(rightX, hit.bottom), CellEmpty);
   enemy.vy = 3.0f;
   PlaySound(SeHit1);
   Progression.RunScore = ClampToInt32(int64_t{Progression.RunScore} + kStompScore);
@@ -299,7 +245,7 @@ void ResolveStomp(Enemy& enemy, const Box& hit) {
 }
 
 bool GroundAt(float x, float y) {
-  const int32_t code = CellAtPoint(x, y);
+  const int32_t code = CellAtScreen(x, y);
   return IsSolidCode(code) || IsPlatformCode(code);
 }
 
@@ -326,14 +272,14 @@ void ResolveFloor(Enemy& enemy, const Box& hit) {
 
 // A walking enemy turns back where the ground ends: the cell below its feet at a side is empty.
 void ResolveLedges(Enemy& enemy, const Box& hit) {
-  const CellPos upperLeft = CellOf(hit.left, hit.bottom - 6.0f);
-  const CellPos lowerLeft = CellOf(hit.left, hit.bottom - 15.0f);
+  const MapPos upperLeft = MapPosAtScreen(hit.left, hit.bottom - 6.0f);
+  const MapPos lowerLeft = MapPosAtScreen(hit.left, hit.bottom - 15.0f);
   if (CellAtPos({upperLeft.row + 1, upperLeft.column}) == CellEmpty ||
       CellAtPos({lowerLeft.row + 1, lowerLeft.column}) == CellEmpty) {
     if (enemy.engagedP1 == 0) enemy.facing = 0;
   }
-  const CellPos upperRight = CellOf(hit.right, hit.bottom - 6.0f);
-  const CellPos lowerRight = CellOf(hit.right, hit.bottom - 15.0f);
+  const MapPos upperRight = MapPosAtScreen(hit.right, hit.bottom - 6.0f);
+  const MapPos lowerRight = MapPosAtScreen(hit.right, hit.bottom - 15.0f);
   if (CellAtPos({upperRight.row + 1, upperRight.column}) == CellEmpty ||
       CellAtPos({lowerRight.row + 1, lowerRight.column}) == CellEmpty) {
     if (enemy.engagedP1 == 0) enemy.facing = 1;

@@ -20,21 +20,8 @@ constexpr float kSpReward = 5.0f;
 // The death burst is written straight into the pool: its particles do not take their speed from
 // the enemy record as SpawnHitParticle would.
 void SpawnDeathBurst(int32_t x, int32_t y) {
-  const ParticleStyle& style = *FindParticleStyle(ParticleSourceDeathBurst);
   for (int i = 0; i < kBurstParticles; ++i) {
-    Particle* found = FindFreeParticle();
-    if (found == nullptr) return;
-    Particle& p = *found;
-    p.x = ClampToInt32(int64_t{x} * 100);
-    p.y = ClampToInt32(int64_t{y} * 100);
-    p.vx = GetRand(style.vxRange) - style.vxRange / 2;
-    p.vy = -GetRand(300);
-    p.gravity = GetRand(10) + 1;
-    p.alpha = 250;
-    p.cellX = style.cellX;
-    p.cellY = style.cellY;
-    p.spawnCameraX = CameraX;
-    p.active = 1;
+    if (ThrowStyleParticle(x, y, ParticleSourceDeathBurst) == nullptr) return;
   }
 }
 

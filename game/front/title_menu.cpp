@@ -93,18 +93,9 @@ void DropTitleSnow() {
   for (TitleEmitter& emitter : Menu.TitleEmitters) {
     emitter.x += GetRand(60) - 30;
     emitter.y += GetRand(30);
-    if (Particle* particle = TakeFreeRecord(Effects.Particles)) {
-      particle->x = emitter.x * 100;
-      particle->y = emitter.y * 100;
-      particle->vy = -GetRand(300);
-      particle->vx = GetRand(1000) - 500;
-      particle->gravity = GetRand(10) + 1;
-      particle->alpha = 250;
-      particle->cellX = 260;
-      particle->cellY = 260;
-      particle->spawnCameraX = CameraX;
-      particle->active = 1;
-    }
+    ParticleThrow snow;
+    snow.vyFirst = true;
+    ThrowStyleParticle(emitter.x, emitter.y, ParticleSourceTitle, snow);
     if (emitter.y > 960) PlaceEmitter(emitter);
   }
 }

@@ -80,6 +80,23 @@ extern const int kMapCellNameCount;
 int32_t CellAt(int row, int column);
 // Writes a cell; nothing outside the map.
 void SetCellAt(int row, int column, int32_t code);
+// A map position that may lie far outside the map.
+struct MapPos {
+  int64_t row;
+  int64_t column;
+};
+// The map cell under the whole screen pixel (x, y): column (x + trunc(CameraX)) / 32 and row
+// y / 32, every division truncating toward zero.
+MapPos MapPosAtPixel(int64_t x, int64_t y);
+// The same under screen point (x, y), each coordinate truncated toward zero first.
+MapPos MapPosAtScreen(float x, float y);
+// The code at a position; CellEmpty outside the map, however far.
+int32_t CellAtPos(MapPos pos);
+// Writes a cell; nothing outside the map, as a read there finds nothing.
+void SetCellAtPos(MapPos pos, int32_t code);
+// The code under a screen point.
+inline int32_t CellAtScreen(float x, float y) { return CellAtPos(MapPosAtScreen(x, y)); }
+
 // Solid classes for every actor: -4 to 4 but 0 is a wall and a floor, 11 to 20 a platform.
 inline bool IsSolidCode(int32_t code) { return code >= -4 && code <= 4 && code != 0; }
 inline bool IsPlatformCode(int32_t code) { return code >= 11 && code <= 20; }

@@ -139,20 +139,9 @@ bool TouchMapCell(int row, int column) {
 }
 
 void SpawnBlockDebris(int32_t x, int32_t y, int32_t cellX, int32_t cellY) {
-  for (int32_t i = 0; i < kDebrisCount; ++i) {
-    Particle* found = FindFreeParticle();
-    if (found == nullptr) continue;
-    Particle& p = *found;
-    p = Particle{};
-    p.active = 1;
-    p.x = ClampToInt32(int64_t{x} * 100);
-    p.y = ClampToInt32(int64_t{y} * 100);
-    p.vx = GetRand(600) - 300;
-    p.vy = -100 - GetRand(300);
-    p.gravity = GetRand(10) + 10;
-    p.alpha = 250;
-    p.cellX = cellX;
-    p.cellY = cellY;
-    p.spawnCameraX = CameraX;
-  }
+  ParticleThrow debris;
+  debris.vxRange = 600;
+  debris.vyBase = -100;
+  debris.gravityBase = 10;
+  for (int32_t i = 0; i < kDebrisCount; ++i) ThrowParticle(x, y, cellX, cellY, debris);
 }

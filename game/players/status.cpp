@@ -97,25 +97,12 @@ void UpdateKnockDown(Player& record) {
 
 // The burst of a dying character, from above its body's top-left corner.
 void SpawnDeathBurst(const Player& record) {
-  const ParticleStyle* style = FindParticleStyle(ParticleSourceDeathBurst);
   const int64_t x = int64_t{TruncToInt32(record.bodyBox.left)} - 30;
   const int64_t y = int64_t{TruncToInt32(record.bodyBox.top)} - 30;
+  ParticleThrow burst;
+  burst.vyFirst = true;
   for (int i = 0; i < kDeathBurstCount; ++i) {
-    Particle* found = FindFreeParticle();
-    if (found == nullptr) return;
-    Particle& p = *found;
-    p.x = ClampToInt32(x * 100);
-    p.y = ClampToInt32(y * 100);
-    p.vy = -GetRand(300);
-    p.vx = GetRand(400) - 200;
-    p.gravity = GetRand(10) + 1;
-    p.alpha = 250;
-    if (style != nullptr) {
-      p.cellX = style->cellX;
-      p.cellY = style->cellY;
-    }
-    p.spawnCameraX = CameraX;
-    p.active = 1;
+    if (ThrowStyleParticle(x, y, ParticleSourceDeathBurst, burst) == nullptr) return;
   }
 }
 

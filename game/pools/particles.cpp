@@ -28,6 +28,32 @@ void SetLaunchCell(Particle& particle, int32_t launchStep) {
 
 Particle* FindFreeParticle() { return TakeFreeRecord(Effects.Particles); }
 
+Particle* ThrowParticle(int64_t x, int64_t y, int32_t cellX, int32_t cellY, const ParticleThrow& how) {
+  Particle* found = FindFreeParticle();
+  if (found == nullptr) return nullptr;
+  Particle& p = *found;
+  p.x = ClampToInt32(SaturatingMul(x, 100));
+  p.y = ClampToInt32(SaturatingMul(y, 100));
+  const auto drawVy = [&] { p.vy = how.vyRange != 0 ? how.vyBase - GetRand(how.vyRange) : how.vyBase; };
+  if (how.vyFirst) drawVy();
+  p.vx = how.vxRange != 0 ? GetRand(how.vxRange) - how.vxRange / 2 : 0;
+  if (!how.vyFirst) drawVy();
+  p.gravity = how.gravityRange != 0 ? GetRand(how.gravityRange) + how.gravityBase : how.gravityBase;
+  p.alpha = how.alpha;
+  p.cellX = cellX;
+  p.cellY = cellY;
+  p.spawnCameraX = CameraX;
+  p.active = 1;
+  return &p;
+}
+
+Particle* ThrowStyleParticle(int64_t x, int64_t y, int32_t styleCode, ParticleThrow how) {
+  const ParticleStyle* style = FindParticleStyle(styleCode);
+  if (style == nullptr) return nullptr;
+  how.vxRange = style->vxRange;
+  return ThrowParticle(x, y, style->cellX, style->cellY, how);
+}
+
 void SpawnHitParticle(int32_t source, int32_t x, int32_t y) {
   Particle* found = FindFreeParticle();
   if (found == nullptr) return;

@@ -95,25 +95,14 @@ void SpawnHitBurst(int32_t source, const Box& box) {
 void PlayHitSound() { PlaySoundMem(Assets.SoundHandles[SeHit1], PLAYTYPE_BACK, TRUE); }
 
 void SpawnTrail(const YomeShot& shot) {
-  const ParticleStyle* style = FindParticleStyle(ParticleSourceShotTrail);
   const int64_t x = int64_t{TruncToInt32(shot.x)} + TruncToInt32(shot.spawnCameraX - CameraX) + kTrailOffsetX;
   const int64_t y = int64_t{TruncToInt32(shot.y)} + kTrailOffsetY;
-  for (int i = 0; i < kTrailCount; ++i) {
-    Particle* found = FindFreeParticle();
-    if (found == nullptr) continue;
-    Particle& p = *found;
-    p = Particle{};
-    p.x = ClampToInt32(SaturatingMul(x, 100));
-    p.y = ClampToInt32(SaturatingMul(y, 100));
-    p.vx = GetRand(style->vxRange) - style->vxRange / 2;
-    p.vy = 0;
-    p.gravity = 0;
-    p.alpha = kTrailAlpha;
-    p.cellX = style->cellX;
-    p.cellY = style->cellY;
-    p.spawnCameraX = CameraX;
-    p.active = 1;
-  }
+  ParticleThrow trail;
+  trail.vyRange = 0;
+  trail.gravityBase = 0;
+  trail.gravityRange = 0;
+  trail.alpha = kTrailAlpha;
+  for (int i = 0; i < kTrailCount; ++i) ThrowStyleParticle(x, y, ParticleSourceShotTrail, trail);
 }
 
 void Animate(YomeShot& shot) {
