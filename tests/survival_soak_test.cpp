@@ -8,8 +8,12 @@
 // P1's hit points are topped up whenever they run low, as a heal would, so that one run lasts the
 // whole session. ZANDREL_SURVIVAL_FRAMES sets the session's length (30000 frames otherwise); the
 // play checks run this test under the sanitizers with it.
+//
+// A second soak plays a crowded map, with more enemy cells of every kind and boss than one frame
+// has records for, for a twenty-fifth of that length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -327,6 +331,113 @@ TEST(SurvivalSoakTest, RandomInputWhileTheWavesCycleKeepsTheStateSane) {
     EXPECT_EQ(figures.codesSeen.size(), std::size(kWaveCodes));
     EXPECT_GE(figures.kindsSeen.size(), 6u);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A crowded map: more enemy cells than records.
+
+// A stage-1 table whose first 39 columns above the floor hold every enemy kind, every boss cell
+// and spawn, two minions and a gate that starts the battle at once: more index-consuming cells
+// than the 399 records one frame can bind, so the last cells find none left.
+struct CrowdedTable {
+  std::vector<int32_t> cells = std::vector<int32_t>(kMapRows * kMapColumns, CellEmpty);
+  StageTable table{1, kMapColumns, nullptr};
+  int indexCells = 0;  // the indices the cells would consume, were there records enough
+
+  CrowdedTable() {
+    auto set = [this](int row, int column, int32_t code) { cells[static_cast<size_t>(row * kMapColumns + column)] = code; };
+    for (int column = 0; column < kMapColumns; ++column) set(13, column, CellStageBlock);
+    for (int row = 0; row < 13; ++row) {
+      set(row, 0, CellSolid);
+      set(row, kMapColumns - 1, CellSolid);
+    }
+    // Row 0: the spawns, the minions and the gate (row 0 fires as soon as it is in view).
+    set(0, 5, CellFinalBossSpawn);
+    set(0, 8, CellBossSpawnMinus6);
+    set(0, 11, CellBossSpawnMinus7);
+    set(0, 14, CellBossMinion);
+    set(0, 17, CellBossMinion);
+    set(0, 38, CellBossGate);
+    set(1, 20, CellBossMinus55);
+    indexCells = 15 + 1 + 1 + 2 + 1;
+    const int32_t kinds[] = {6, 7, 8, 9, 10, 55, 56, 57, 58, 59, 60, 61, 62, 63, 69, 999};
+    int k = 0;
+    for (int row = 2; row <= 12; ++row) {
+      for (int column = 2; column <= 40; ++column) {
+        set(row, column, kinds[k++ % 16]);
+        ++indexCells;
+      }
+    }
+    table.cells = cells.data();
+  }
+};
+
+bool RecordIsPristine(const Enemy& e) {
+  return e.kind == 0 && e.dead == 0 && e.statsApplied == 0 && e.hp == 0 && e.age == 0 && e.cellX == 0.0f &&
+         e.offsetX == 0.0f && e.offsetY == 0.0f;
+}
+
+TEST(CrowdedMapSoakTest, MoreEnemyCellsThanRecordsUnderRandomInputKeepTheRecordsSane) {
+  CrowdedTable crowd;
+  ASSERT_GT(crowd.indexCells, kEnemySlotCount);
+  ProgramHarness h;
+  h.SeedRand(5);
+  ASSERT_EQ(h.Start(), 0);
+  ASSERT_TRUE(SetStageTableOverride(&crowd.table));
+  // Into ARCADE with Apil by keys; stage 0 is left at once for the crowded stage 1.
+  ASSERT_TRUE(h.RunFrame());
+  h.PressFor(platform::KEY_X, 1);
+  ASSERT_TRUE(h.RunFrames(18));
+  h.PressFor(platform::KEY_X, 1);
+  ASSERT_TRUE(h.RunFrames(3));
+  h.PressFor(platform::KEY_X, 1);
+  ASSERT_TRUE(h.RunFrames(60));
+  h.PressFor(platform::KEY_X, 1);
+  ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneArcade; }, 30));
+  auto startCrowdedStage = [] {
+    Scenes.CurrentScene = SceneArcade;
+    Stage.StageId = 1;
+    Scenes.ScreenWipe = ScreenWipeState{};
+    SetupStage();
+  };
+  startCrowdedStage();
+
+  const int frames = std::max(1, SessionFrames() / 25);
+  RandomKeys keys(11);
+  int restarts = 0;
+  int bossesSeen = 0;
+  for (int f = 0; f < frames; ++f) {
+    keys.Step(h);
+    ASSERT_TRUE(h.RunFrame()) << "the loop ended at frame " << f;
+    headless::ClearCallLog();
+    if (Scenes.CurrentScene != SceneArcade || Stage.StageId != 1) {
+      // A boss's death moved the run on: the crowded stage again.
+      ++restarts;
+      startCrowdedStage();
+      continue;
+    }
+    ASSERT_EQ(MapEnemies.CurrentEnemyIndex, 0) << "frame " << f;
+    ASSERT_EQ(MapEnemies.BossDeathCount, 0) << "frame " << f;
+    ASSERT_GE(Progression.RunScore, 0) << "frame " << f;
+    // Index 0 is never bound, whatever the map asks for.
+    ASSERT_TRUE(RecordIsPristine(Enemies.EnemySlots[0])) << "frame " << f << ": record 0 was used";
+    int bosses = 0;
+    for (int i = 1; i < kEnemySlotCount; ++i) {
+      const Enemy& e = Enemies.EnemySlots[i];
+      ASSERT_TRUE(Finite(e.offsetX) && Finite(e.offsetY) && Finite(e.vx) && Finite(e.vy) && FiniteBox(e.hitbox))
+          << "frame " << f << ", record " << i;
+      if (e.statsApplied != 0) {
+        ASSERT_LE(e.hp, e.maxHp) << "frame " << f << ", record " << i << " kind " << e.kind;
+        ASSERT_GT(e.hp, -1000000) << "frame " << f << ", record " << i << " kind " << e.kind;
+      }
+      if (e.kind < 0) ++bosses;
+    }
+    bossesSeen = std::max(bossesSeen, bosses);
+  }
+  std::printf("[ crowd ] %d frames: %d stage restarts, %d boss records at most\n", frames, restarts, bossesSeen);
+  // Every record of the table was bound: the last one is in use.
+  EXPECT_NE(Enemies.EnemySlots[kEnemySlotCount - 1].kind, 0);
+  EXPECT_GE(bossesSeen, 10);
 }
 
 }  // namespace
