@@ -6,8 +6,8 @@
 // within their ranges, RunScore never negative and never falling, every position finite.
 //
 // P1's hit points are topped up whenever they run low, as a heal would, so that one run lasts the
-// whole session. ZANDREL_SURVIVAL_FRAMES sets the session's length (30000 frames otherwise); the
-// play checks run this test under the sanitizers with it.
+// whole session. ZANDREL_SURVIVAL_FRAMES sets the session's length (30000 frames otherwise) and
+// ZANDREL_SURVIVAL_SEED the run; the play checks run this test under the sanitizers with them.
 //
 // A second soak plays a crowded map, with more enemy cells of every kind and boss than one frame
 // has records for, for a twenty-fifth of that length.
@@ -53,6 +53,15 @@ int SessionFrames() {
     if (frames > 0) return frames;
   }
   return 30000;
+}
+
+// ZANDREL_SURVIVAL_SEED picks another run (the game's random numbers and the keys); 99 otherwise.
+uint32_t SessionSeed() {
+  if (const char* text = std::getenv("ZANDREL_SURVIVAL_SEED")) {
+    const long seed = std::atol(text);
+    if (seed > 0) return static_cast<uint32_t>(seed);
+  }
+  return 99;
 }
 
 // The wave codes in their cycle, and the kind and full hit points of each code's records.
@@ -296,14 +305,15 @@ TEST(SurvivalSoakTest, RandomInputWhileTheWavesCycleKeepsTheStateSane) {
   ASSERT_EQ(session.BoundCount(), 42);
 
   ProgramHarness h;
-  h.SeedRand(99);
+  const uint32_t seed = SessionSeed();
+  h.SeedRand(seed);
   ASSERT_EQ(h.Start(), 0);
   SaveData.gameCleared = 1;  // SURVIVAL opens once the game has been cleared
   ASSERT_NO_FATAL_FAILURE(PlayIntoSurvival(h));
   h.ReleaseAll();
 
   SessionFigures figures;
-  RandomKeys keys(7);
+  RandomKeys keys(seed * 7u);
   for (int f = 0; f < frames; ++f) {
     keys.Step(h);
     Player& p = Players.PlayerSlots[0];
@@ -381,7 +391,7 @@ TEST(CrowdedMapSoakTest, MoreEnemyCellsThanRecordsUnderRandomInputKeepTheRecords
   CrowdedTable crowd;
   ASSERT_GT(crowd.indexCells, kEnemySlotCount);
   ProgramHarness h;
-  h.SeedRand(5);
+  h.SeedRand(SessionSeed() + 5u);
   ASSERT_EQ(h.Start(), 0);
   ASSERT_TRUE(SetStageTableOverride(&crowd.table));
   // Into ARCADE with Apil by keys; stage 0 is left at once for the crowded stage 1.
@@ -403,7 +413,7 @@ TEST(CrowdedMapSoakTest, MoreEnemyCellsThanRecordsUnderRandomInputKeepTheRecords
   startCrowdedStage();
 
   const int frames = std::max(1, SessionFrames() / 25);
-  RandomKeys keys(11);
+  RandomKeys keys(SessionSeed() * 11u);
   int restarts = 0;
   int bossesSeen = 0;
   for (int f = 0; f < frames; ++f) {
