@@ -392,32 +392,43 @@ struct BusiestEnemies {
   bool started = false;
 };
 
-// One whole pass of the frame loop (input, clear, the frame of play, wipe, flip) from the snapshot.
-void BusiestEnemyFrame(benchmark::State& state) {
-  BusiestEnemies busy;
+// Plays up to the snapshot's frame and arms the attacks; false (the benchmark skipped) when the
+// program did not start or not every enemy runs in it.
+bool PrepareBusiestFrame(BusiestEnemies& busy, benchmark::State& state) {
   if (!busy.started || Assets.EnemySheet <= 0) {
     state.SkipWithError("the program did not start");
-    return;
+    return false;
   }
-  busy.WarmUp();
+  BusiestEnemies::WarmUp();
   headless::SetKeyDown(platform::KEY_X, true);
   BusiestEnemies::ArmAttacks();
   const int running = BusiestEnemies::Running();
   if (running != BusiestEnemies::kEnemies || Scenes.CurrentScene != SceneArcade) {
-    int dead = 0;
-    float minX = 1e9f, maxX = -1e9f;
+    float left = 1e9f;
+    float right = -1e9f;
     for (int i = 1; i < kEnemySlotCount; ++i) {
       const Enemy& e = Enemies.EnemySlots[i];
-      if (e.dead) ++dead;
-      minX = std::min(minX, e.cellX + e.offsetX);
-      maxX = std::max(maxX, e.cellX + e.offsetX);
+      left = std::min(left, e.cellX + e.offsetX);
+      right = std::max(right, e.cellX + e.offsetX);
     }
-    state.SkipWithError(("only " + std::to_string(running) + " enemies run; dead " + std::to_string(dead) + " x " + std::to_string(minX) + ".." + std::to_string(maxX) + " cam " + std::to_string(CameraX)).c_str());
-    return;
+    const std::string why = "only " + std::to_string(running) + " enemies run; they stand from x " +
+                            std::to_string(left) + " to " + std::to_string(right) + ", the camera at " +
+                            std::to_string(CameraX);
+    state.SkipWithError(why.c_str());
+    return false;
   }
+  state.counters["enemies_running"] = running;
+  state.counters["crowded"] = BusiestEnemies::Crowded();
+  return true;
+}
+
+// One whole pass of the frame loop (input, clear, the frame of play, wipe, flip) from the snapshot.
+void BusiestEnemyFrame(benchmark::State& state) {
+  BusiestEnemies busy;
+  if (!PrepareBusiestFrame(busy, state)) return;
   static BusiestEnemies::Snapshot snapshot;
   BusiestEnemies::Take(snapshot);
-  int hitFrames = 0;  // enemies that lost hit points, over all passes
+  int hits = 0;  // enemies that lost hit points, over all passes
   for (auto _ : state) {
     state.PauseTiming();
     BusiestEnemies::Restore(snapshot);
@@ -425,13 +436,11 @@ void BusiestEnemyFrame(benchmark::State& state) {
     RunFrame();
     state.PauseTiming();
     for (int i = 1; i < kEnemySlotCount; ++i) {
-      if (Enemies.EnemySlots[i].hp < snapshot.enemies.EnemySlots[i].hp) ++hitFrames;
+      if (Enemies.EnemySlots[i].hp < snapshot.enemies.EnemySlots[i].hp) ++hits;
     }
     state.ResumeTiming();
   }
-  state.counters["enemies_running"] = running;
-  state.counters["crowded"] = BusiestEnemies::Crowded();
-  state.counters["hits_per_frame"] = benchmark::Counter(hitFrames, benchmark::Counter::kAvgIterations);
+  state.counters["hits_per_frame"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BusiestEnemyFrame)->Unit(benchmark::kMillisecond);
 
@@ -439,12 +448,7 @@ BENCHMARK(BusiestEnemyFrame)->Unit(benchmark::kMillisecond);
 // and each other.
 void BusiestEnemyWalk(benchmark::State& state) {
   BusiestEnemies busy;
-  if (!busy.started) {
-    state.SkipWithError("the program did not start");
-    return;
-  }
-  busy.WarmUp();
-  BusiestEnemies::ArmAttacks();
+  if (!PrepareBusiestFrame(busy, state)) return;
   static BusiestEnemies::Snapshot snapshot;
   BusiestEnemies::Take(snapshot);
   for (auto _ : state) {
