@@ -6,7 +6,8 @@
 // it finds comes back the same way.
 //
 // The soak is also run under AddressSanitizer and UndefinedBehaviorSanitizer by
-// scripts/run-play-checks.sh; ZANDREL_SOAK_FRAMES overrides the frames played per stage.
+// scripts/run-play-checks.sh; ZANDREL_SOAK_FRAMES overrides the frames played per stage and
+// ZANDREL_SOAK_SEED the random runs.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,6 +49,12 @@ int SoakFramesPerStage() {
     if (frames > 0) return frames;
   }
   return 1000;
+}
+
+// ZANDREL_SOAK_SEED plays other random runs than the usual ones.
+uint32_t SoakSeed() {
+  if (const char* text = std::getenv("ZANDREL_SOAK_SEED")) return static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
+  return 0;
 }
 
 // The stages of each mode, with the scene and the menu's result that start the mode.
@@ -398,7 +405,8 @@ TEST_P(PlaySoakTest, RandomInputOnEveryStageTableKeepsTheStateSane) {
   const int framesPerStage = SoakFramesPerStage();
   const auto started = std::chrono::steady_clock::now();
   ProgramHarness h;
-  h.SeedRand(2024 + static_cast<uint64_t>(players * 10 + GetParam().mode));
+  const uint32_t seed = SoakSeed() * 100u + static_cast<uint32_t>(players * 10 + GetParam().mode);
+  h.SeedRand(2024u + seed);
   // With two players one pad is connected: P1 plays on it and P2 on the keyboard.
   if (players == 2) h.HoldPadDirections(1, 0);
   ASSERT_EQ(h.Start(), 0);
@@ -409,8 +417,8 @@ TEST_P(PlaySoakTest, RandomInputOnEveryStageTableKeepsTheStateSane) {
   soak.ProbeMoveSets();
   if (players == 2 && !soak.YomeBuilt()) std::printf("[ soak ] Yome's move set is not built: P2 stands still\n");
   SoakFigures figures;
-  RandomHands p1(1000u + static_cast<uint32_t>(players * 10 + GetParam().mode), players == 2 ? 1 : 0);
-  RandomHands p2(2000u + static_cast<uint32_t>(GetParam().mode), 0);
+  RandomHands p1(1000u + seed, players == 2 ? 1 : 0);
+  RandomHands p2(5000u + seed, 0);
   for (int32_t stageId : mode.stages) {
     SCOPED_TRACE("stage " + std::to_string(stageId));
     soak.StartStage(mode, stageId);
