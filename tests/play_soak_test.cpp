@@ -30,6 +30,7 @@
 #include "play/gameplay.h"
 #include "play/map.h"
 #include "play/map_cells.h"
+#include "play/map_enemies.h"
 #include "play/progression.h"
 #include "play/stage.h"
 #include "play/stage_tables.h"
@@ -125,7 +126,7 @@ bool FiniteBox(const Box& b) { return Finite(b.left) && Finite(b.right) && Finit
 bool IsWaveCode(int32_t code) { return (code >= 80 && code <= 89) || code == 91 || code == 92; }
 
 // Whether play may have turned the table's `original` cell at (row, column) into `now`.
-bool AllowedMapChange(const StageTable& table, int row, int column, int32_t original, int32_t now,
+bool AllowedMapChange(const std::vector<int32_t>& start, int row, int column, int32_t original, int32_t now,
                       bool stompingBoss) {
   if (now == original) return true;
   switch (original) {
@@ -158,7 +159,7 @@ bool AllowedMapChange(const StageTable& table, int row, int column, int32_t orig
   }
   if (IsWaveCode(original) && IsWaveCode(now)) return true;
   // A heal spawner writes a big heal into the cell below it, which a player may then take.
-  if (row > 0 && table.cells[(row - 1) * table.width + column] == CellHealSpawner &&
+  if (row > 0 && start[static_cast<size_t>((row - 1) * kMapColumns + column)] == CellHealSpawner &&
       (now == CellBigHeal || now == CellEmpty)) {
     return true;
   }
@@ -271,19 +272,13 @@ class Soak {
     }
     if (!out.str().empty()) return out.str();
 
-    // The map: the stage's table, changed only where the rules change it.
-    const StageTable* table = FindStageTable(id);
-    if (table == nullptr) {
-      out << "stage " << id << " has no table";
-      return out.str();
-    }
+    // The map: as the stage started from its table, changed only where the rules change it.
     const bool stompingBoss = stompingBoss_;
     for (int row = 0; row < kMapRows; ++row) {
       for (int column = 0; column < kMapColumns; ++column) {
-        // An arena's table covers its 30 columns; the live map beyond them holds empty cells.
-        const int32_t original = column < table->width ? table->cells[row * table->width + column] : CellEmpty;
+        const int32_t original = start_[static_cast<size_t>(row * kMapColumns + column)];
         const int32_t now = Stage.StageMap[row][column];
-        if (!AllowedMapChange(*table, row, column, original, now, stompingBoss)) {
+        if (!AllowedMapChange(start_, row, column, original, now, stompingBoss)) {
           out << "map cell (" << row << ", " << column << ") went from " << original << " to " << now;
           return out.str();
         }
@@ -323,16 +318,25 @@ class Soak {
     TakeStageStart();
   }
 
+  // Takes what a stage start has just set: the gauges' limits and the map as copied from the
+  // stage's table (which must be the table of StageId).
   void TakeStageStart() {
     for (int i = 0; i < 2; ++i) maxHp_[i] = Players.PlayerSlots[i].maxHp;
+    start_.assign(&Stage.StageMap[0][0], &Stage.StageMap[0][0] + kMapRows * kMapColumns);
     const StageTable* table = FindStageTable(Stage.StageId);
+    EXPECT_NE(table, nullptr) << "stage " << Stage.StageId << " has no table";
     width_ = table != nullptr ? table->width : kMapColumns;
-    // Stages whose bosses include the -55 kind, whose landing breaks the cells under it.
-    stompingBoss_ = false;
     for (int k = 0; table != nullptr && k < kMapRows * table->width; ++k) {
-      if (table->cells[k] == CellBossMinus55 || table->cells[k] == CellFinalBossSpawn) stompingBoss_ = true;
+      const size_t at = static_cast<size_t>(k / table->width * kMapColumns + k % table->width);
+      EXPECT_EQ(start_[at], table->cells[k]) << "stage " << Stage.StageId << " did not start from its table";
+      if (start_[at] != table->cells[k]) break;
     }
     if (Scenes.CurrentScene == SceneDarkMode) width_ = kMapColumns;
+    // Stages whose bosses include the -55 kind, whose landing breaks the cells under it.
+    stompingBoss_ = false;
+    for (int32_t code : start_) {
+      if (code == CellBossMinus55 || code == CellFinalBossSpawn) stompingBoss_ = true;
+    }
   }
 
   // Plays `frames` frames of random input; fails the test at the first broken rule.
@@ -343,14 +347,14 @@ class Soak {
       p1.Step(h_);
       if (p2 != nullptr) p2->Step(h_);
       const int32_t stageBefore = Stage.StageId;
-      const uint8_t downBefore = Progression.PlayerDown;
       ASSERT_TRUE(h_.RunFrame()) << "the loop ended in stage " << stageBefore;
       headless::ClearCallLog();
       ++figures.frames;
       const int32_t scene = Scenes.CurrentScene;
       if (scene != SceneArcade && scene != SceneSurvival && scene != SceneDarkMode) return;  // the run is over
-      // A stage start (a clear's next stage or a continue) resets the gauges' limits.
-      if (Stage.StageId != stageBefore || (downBefore != 0 && Progression.PlayerDown == 0)) TakeStageStart();
+      // A stage started in this frame (a clear's next stage or a continue): its frame count, which
+      // every other frame of play raises first thing, is back at 0.
+      if (MapEnemies.StageFrame == 0) TakeStageStart();
       ++figures.framesOn[Stage.StageId];
       if (Progression.StageCleared != 0 && !wasCleared) ++figures.stageClears;
       if (Progression.PlayerDown != 0 && !wasDown) ++figures.playerDowns;
@@ -367,6 +371,7 @@ class Soak {
   float maxHp_[2] = {};
   bool yomeBuilt_ = false;
   bool stompingBoss_ = false;
+  std::vector<int32_t> start_;  // the map as the stage started, row after row
   int width_ = kMapColumns;
 };
 
@@ -416,6 +421,9 @@ TEST_P(PlaySoakTest, RandomInputOnEveryStageTableKeepsTheStateSane) {
   Soak soak(h, players);
   soak.ProbeMoveSets();
   if (players == 2 && !soak.YomeBuilt()) std::printf("[ soak ] Yome's move set is not built: P2 stands still\n");
+  // Two players go into DARK MODE with a Dark Power gathered over a long time: 600 HP and attack
+  // powers far beyond any other run's, which every damage rule must take.
+  if (players == 2 && mode.scene == SceneDarkMode) SaveData.totalDamage = 3000000000000000ull;
   SoakFigures figures;
   RandomHands p1(1000u + seed, players == 2 ? 1 : 0);
   RandomHands p2(5000u + seed, 0);
