@@ -179,7 +179,7 @@ class Soak {
   Soak(ProgramHarness& h, int players) : h_(h), players_(players) {}
 
   // Checks the state after one frame; returns a description of the first broken rule, or "".
-  std::string Check() const {
+  std::string Check(bool stageStart) const {
     std::ostringstream out;
     const int32_t scene = Scenes.CurrentScene;
     if (scene != SceneArcade && scene != SceneSurvival && scene != SceneDarkMode) {
@@ -198,12 +198,20 @@ class Soak {
         return who + "a value is not finite";
       }
       // The status step keeps hp within 10..maxHp and sp within 10..150; between two status steps
-      // a heal (at most +50) or an SP orb (+5) may lift them, and the bars ease by 1.6 and up to
-      // 3.6 per frame toward them.
+      // a heal (at most +50) or an SP orb (+5) may lift them. The bars chase the gauges as the
+      // status step finds them (before its own limits), by 1.6 (HP) and at most 3.6 (SP) a frame,
+      // and the HP gauge is never found below 10; a fall into a pit sets both to 10 at once.
       if (p.hp > p.maxHp + 50.0f) out << who << "hp " << p.hp << " above max " << p.maxHp;
-      if (p.hpBar < 10.0f - 1.6f || p.hpBar > p.maxHp + 1.6f) out << who << "hpBar " << p.hpBar;
       if (p.sp < 0.0f || p.sp > 155.0f) out << who << "sp " << p.sp;
-      if (p.spBar < 0.0f || p.spBar > 150.0f + 3.6f) out << who << "spBar " << p.spBar;
+      if (p.hpBar < 10.0f - 1.6f) out << who << "hpBar " << p.hpBar;
+      if (p.spBar < 0.0f) out << who << "spBar " << p.spBar;
+      const bool fell = p.hp == 10.0f && p.hpBar == 10.0f;
+      if (!stageStart && !fell && std::fabs(p.hpBar - lastHpBar_[i]) > 1.6f + 1e-3f) {
+        out << who << "hpBar moved from " << lastHpBar_[i] << " to " << p.hpBar;
+      }
+      if (!stageStart && std::fabs(p.spBar - lastSpBar_[i]) > 3.6f + 1e-3f) {
+        out << who << "spBar moved from " << lastSpBar_[i] << " to " << p.spBar;
+      }
       if (p.maxHp != maxHp_[i]) out << who << "maxHp changed to " << p.maxHp;
       // Speeds: the dash's start speed is the largest horizontal one, gravity stops near 7.7.
       if (std::fabs(p.vx) > 100.0f || p.vy > 8.0f || p.vy < -30.0f) out << who << "speed " << p.vx << "," << p.vy;
@@ -299,7 +307,10 @@ class Soak {
     yomeBuilt_ = record.character == CharacterYome || record.y != 160.0f || record.vy != 0.0f;
     Players.PlayerSlots[1] = saved;
   }
-  bool MoveSetBuilt(int index) const { return index == 0 || yomeBuilt_; }
+  bool MoveSetBuilt(int index) const {
+    const bool yome = (index == 0) == (Menu.P1Character == CharacterYome);
+    return !yome || yomeBuilt_;
+  }
   bool YomeBuilt() const { return yomeBuilt_; }
 
   // Starts `stageId` of `mode` as the game starts a stage: behind the covering wipe.
@@ -321,7 +332,11 @@ class Soak {
   // Takes what a stage start has just set: the gauges' limits and the map as copied from the
   // stage's table (which must be the table of StageId).
   void TakeStageStart() {
-    for (int i = 0; i < 2; ++i) maxHp_[i] = Players.PlayerSlots[i].maxHp;
+    for (int i = 0; i < 2; ++i) {
+      maxHp_[i] = Players.PlayerSlots[i].maxHp;
+      lastHpBar_[i] = Players.PlayerSlots[i].hpBar;
+      lastSpBar_[i] = Players.PlayerSlots[i].spBar;
+    }
     start_.assign(&Stage.StageMap[0][0], &Stage.StageMap[0][0] + kMapRows * kMapColumns);
     const StageTable* table = FindStageTable(Stage.StageId);
     EXPECT_NE(table, nullptr) << "stage " << Stage.StageId << " has no table";
@@ -346,6 +361,11 @@ class Soak {
     for (int f = 0; f < frames; ++f) {
       p1.Step(h_);
       if (p2 != nullptr) p2->Step(h_);
+      // Random play seldom fills the SP gauge: every 500 frames it is filled, as 1,750 frames of
+      // regeneration would, so that supers start wherever the run happens to be.
+      if (f % 500 == 250) {
+        for (int i = 0; i < players_; ++i) Players.PlayerSlots[i].sp = 150.0f;
+      }
       const int32_t stageBefore = Stage.StageId;
       ASSERT_TRUE(h_.RunFrame()) << "the loop ended in stage " << stageBefore;
       headless::ClearCallLog();
@@ -354,13 +374,18 @@ class Soak {
       if (scene != SceneArcade && scene != SceneSurvival && scene != SceneDarkMode) return;  // the run is over
       // A stage started in this frame (a clear's next stage or a continue): its frame count, which
       // every other frame of play raises first thing, is back at 0.
-      if (MapEnemies.StageFrame == 0) TakeStageStart();
+      const bool stageStart = MapEnemies.StageFrame == 0;
+      if (stageStart) TakeStageStart();
       ++figures.framesOn[Stage.StageId];
       if (Progression.StageCleared != 0 && !wasCleared) ++figures.stageClears;
       if (Progression.PlayerDown != 0 && !wasDown) ++figures.playerDowns;
       wasCleared = Progression.StageCleared != 0;
       wasDown = Progression.PlayerDown != 0;
-      const std::string broken = Check();
+      const std::string broken = Check(stageStart);
+      for (int i = 0; i < 2; ++i) {
+        lastHpBar_[i] = Players.PlayerSlots[i].hpBar;
+        lastSpBar_[i] = Players.PlayerSlots[i].spBar;
+      }
       ASSERT_EQ(broken, "") << "stage " << Stage.StageId << ", frame " << f << " of the stage's soak";
     }
   }
@@ -369,14 +394,16 @@ class Soak {
   ProgramHarness& h_;
   int players_;
   float maxHp_[2] = {};
+  float lastHpBar_[2] = {};  // the bars as the previous frame left them
+  float lastSpBar_[2] = {};
   bool yomeBuilt_ = false;
   bool stompingBoss_ = false;
   std::vector<int32_t> start_;  // the map as the stage started, row after row
   int width_ = kMapColumns;
 };
 
-// From the title into ARCADE with Apil, one player or two, by keys alone.
-void PlayIntoArcade(ProgramHarness& h, int players) {
+// From the title into ARCADE, one player or two, P1 playing `p1Character`, by keys alone.
+void PlayIntoArcade(ProgramHarness& h, int players, int32_t p1Character) {
   ASSERT_TRUE(h.RunFrame());
   h.PressFor(platform::KEY_X, 1);
   ASSERT_TRUE(h.RunFrames(18));
@@ -390,8 +417,12 @@ void PlayIntoArcade(ProgramHarness& h, int players) {
   h.PressFor(platform::KEY_X, 1);
   ASSERT_EQ(Menu.MenuPlayers, players);
   ASSERT_TRUE(h.RunFrames(60));
+  if (p1Character == CharacterYome) {
+    h.PressFor(platform::KEY_LEFT, 1);  // Yome stands on the left of the select page
+    ASSERT_TRUE(h.RunFrames(3));
+  }
   h.PressFor(platform::KEY_X, 1);
-  ASSERT_EQ(Menu.P1Character, CharacterApil);
+  ASSERT_EQ(Menu.P1Character, p1Character);
   ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneArcade; }, 30));
   ASSERT_EQ(Menu.PlayerCount, players);
 }
@@ -400,6 +431,7 @@ void PlayIntoArcade(ProgramHarness& h, int players) {
 struct SoakCase {
   int players;
   int mode;  // index into SoakModes()
+  int32_t p1Character = CharacterApil;
 };
 
 class PlaySoakTest : public ::testing::TestWithParam<SoakCase> {};
@@ -410,17 +442,18 @@ TEST_P(PlaySoakTest, RandomInputOnEveryStageTableKeepsTheStateSane) {
   const int framesPerStage = SoakFramesPerStage();
   const auto started = std::chrono::steady_clock::now();
   ProgramHarness h;
-  const uint32_t seed = SoakSeed() * 100u + static_cast<uint32_t>(players * 10 + GetParam().mode);
+  const uint32_t seed = SoakSeed() * 100u + static_cast<uint32_t>(players * 10 + GetParam().mode) +
+                        (GetParam().p1Character == CharacterYome ? 50u : 0u);
   h.SeedRand(2024u + seed);
   // With two players one pad is connected: P1 plays on it and P2 on the keyboard.
   if (players == 2) h.HoldPadDirections(1, 0);
   ASSERT_EQ(h.Start(), 0);
-  ASSERT_NO_FATAL_FAILURE(PlayIntoArcade(h, players));
+  ASSERT_NO_FATAL_FAILURE(PlayIntoArcade(h, players, GetParam().p1Character));
   h.ReleaseAll();
 
   Soak soak(h, players);
   soak.ProbeMoveSets();
-  if (players == 2 && !soak.YomeBuilt()) std::printf("[ soak ] Yome's move set is not built: P2 stands still\n");
+  if ((players == 2 || GetParam().p1Character == CharacterYome) && !soak.YomeBuilt()) std::printf("[ soak ] Yome's move set is not built: P2 stands still\n");
   // Two players go into DARK MODE with a Dark Power gathered over a long time: 600 HP and attack
   // powers far beyond any other run's, which every damage rule must take.
   if (players == 2 && mode.scene == SceneDarkMode) SaveData.totalDamage = 3000000000000000ull;
@@ -441,11 +474,15 @@ TEST_P(PlaySoakTest, RandomInputOnEveryStageTableKeepsTheStateSane) {
   for (int32_t stageId : mode.stages) EXPECT_GT(figures.framesOn[stageId], 0) << stageId;
 }
 
-std::vector<SoakCase> AllSoakCases() { return {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}}; }
+// With P1 playing Yome, Apil is P2: the camera follows the pair and a pit puts Apil back beside P1.
+std::vector<SoakCase> AllSoakCases() {
+  return {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {2, 0, CharacterYome}};
+}
 
 std::string SoakCaseName(const ::testing::TestParamInfo<SoakCase>& info) {
   static const char* const kModes[] = {"Arcade", "Survival", "DarkMode"};
-  return std::string(info.param.players == 1 ? "OnePlayer" : "TwoPlayers") + kModes[info.param.mode];
+  return std::string(info.param.players == 1 ? "OnePlayer" : "TwoPlayers") + kModes[info.param.mode] +
+         (info.param.p1Character == CharacterYome ? "ApilAsP2" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PlaySoakTest, ::testing::ValuesIn(AllSoakCases()), SoakCaseName);
