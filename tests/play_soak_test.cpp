@@ -10,6 +10,7 @@
 // ZANDREL_SOAK_SEED the random runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -172,6 +173,8 @@ struct SoakFigures {
   int stageClears = 0;
   int playerDowns = 0;
   std::map<int32_t, long long> framesOn;  // frames played on each stage
+  long long framesWithEnemies = 0;       // frames in which a bound enemy record was alive
+  int supers = 0;                        // supers started
 };
 
 class Soak {
@@ -325,6 +328,17 @@ class Soak {
     Scenes.ScreenWipe = ScreenWipeState{};
     Scenes.ScreenWipe.covered = 1;
     Scenes.ScreenWipe.position = 680;
+    // Two players start from the stage's last checkpoint, as a continue after a fall there does,
+    // which brings them near the boss gate and its battle; one player starts at the beginning.
+    MapCells.CheckpointX = 0.0f;
+    const StageTable* table = FindStageTable(stageId);
+    if (players_ == 2 && table != nullptr) {
+      for (int k = 0; k < kMapRows * table->width; ++k) {
+        if (table->cells[k] == CellCheckpoint) {
+          MapCells.CheckpointX = std::max(MapCells.CheckpointX, static_cast<float>(k % table->width * 32));
+        }
+      }
+    }
     SetupStage();
     TakeStageStart();
   }
@@ -358,6 +372,7 @@ class Soak {
   void Play(int frames, RandomHands& p1, RandomHands* p2, SoakFigures& figures) {
     bool wasCleared = false;
     bool wasDown = false;
+    bool wasSuper[2] = {false, false};
     for (int f = 0; f < frames; ++f) {
       p1.Step(h_);
       if (p2 != nullptr) p2->Step(h_);
@@ -377,6 +392,17 @@ class Soak {
       const bool stageStart = MapEnemies.StageFrame == 0;
       if (stageStart) TakeStageStart();
       ++figures.framesOn[Stage.StageId];
+      for (const Enemy& e : Enemies.EnemySlots) {
+        if (e.kind != 0 && e.dead == 0 && e.hitbox.left != 0.0f) {
+          ++figures.framesWithEnemies;
+          break;
+        }
+      }
+      for (int i = 0; i < players_; ++i) {
+        const bool super = Players.PlayerSlots[i].superActive != 0;
+        if (super && !wasSuper[i]) ++figures.supers;
+        wasSuper[i] = super;
+      }
       if (Progression.StageCleared != 0 && !wasCleared) ++figures.stageClears;
       if (Progression.PlayerDown != 0 && !wasDown) ++figures.playerDowns;
       wasCleared = Progression.StageCleared != 0;
@@ -467,9 +493,11 @@ TEST_P(PlaySoakTest, RandomInputOnEveryStageTableKeepsTheStateSane) {
     ASSERT_NO_FATAL_FAILURE(soak.Play(framesPerStage, p1, players == 2 ? &p2 : nullptr, figures));
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("[ soak ] %d player(s), scene %d: %lld frames on %zu stages in %.2f s; %d stage clears, %d falls\n",
-              players, mode.scene, figures.frames, figures.framesOn.size(), seconds, figures.stageClears,
-              figures.playerDowns);
+  std::printf(
+      "[ soak ] %d player(s), scene %d: %lld frames on %zu stages in %.2f s; %d stage clears, %d falls, %d supers, "
+      "%lld frames with a live enemy\n",
+      players, mode.scene, figures.frames, figures.framesOn.size(), seconds, figures.stageClears,
+      figures.playerDowns, figures.supers, figures.framesWithEnemies);
   // Every stage of the mode was played.
   for (int32_t stageId : mode.stages) EXPECT_GT(figures.framesOn[stageId], 0) << stageId;
 }
