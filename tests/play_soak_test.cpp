@@ -201,11 +201,12 @@ class Soak {
         return who + "a value is not finite";
       }
       // The status step keeps hp within 10..maxHp and sp within 10..150; between two status steps
-      // a heal (at most +50) or an SP orb (+5) may lift them. The bars chase the gauges as the
+      // a heal (at most +50) may lift hp, an SP orb (+5) and the rewards of enemies killed by shots
+      // (+5 each) sp. The bars chase the gauges as the
       // status step finds them (before its own limits), by 1.6 (HP) and at most 3.6 (SP) a frame,
       // and the HP gauge is never found below 10; a fall into a pit sets both to 10 at once.
       if (p.hp > p.maxHp + 50.0f) out << who << "hp " << p.hp << " above max " << p.maxHp;
-      if (p.sp < 0.0f || p.sp > 155.0f) out << who << "sp " << p.sp;
+      if (p.sp < 0.0f || p.sp > 200.0f) out << who << "sp " << p.sp;
       if (p.hpBar < 10.0f - 1.6f) out << who << "hpBar " << p.hpBar;
       if (p.spBar < 0.0f) out << who << "spBar " << p.spBar;
       const bool fell = p.hp == 10.0f && p.hpBar == 10.0f;
