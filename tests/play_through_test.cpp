@@ -1,7 +1,7 @@
 // Apil in the world, end to end through the real frame loop: from the title into ARCADE stage 0
 // with one player, a run that walks and jumps to a goal and sees the stage cleared and stage 1
-// begin, and a run that falls into a pit and sees the player-down sequence continue the same
-// stage. Each run is recorded and replayed to the same state.
+// begin, and a run that passes a checkpoint, falls into a pit and sees the player-down sequence
+// continue the same stage from the checkpoint. Each run is recorded and replayed to the same state.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -179,18 +179,24 @@ TEST(PlayThroughTest, ApilWalksAndJumpsToStageZerosGoalAndStageOneStarts) {
   EXPECT_EQ(replay.StateDigest(), digest);
 }
 
-// Stage 0 with a pit: the floor of row 13 is missing from column 24 to 35 (world x 768 to 1151),
-// a short walk right of Apil's start.
+// Stage 0 with a checkpoint and then a pit on the way right: the checkpoint in row 23, column 25
+// (it fires once the camera has reached 736 with the cell in the wide window), and the floor of
+// row 13 missing from column 60 to 71 (world x 1920 to 2303).
 struct PitTable {
+  static constexpr int kCheckpointColumn = 25;
+  static constexpr int kFirstGapColumn = 60;
   std::vector<int32_t> cells;
   StageTable table;
   PitTable() : cells(FindStageTable(0)->cells, FindStageTable(0)->cells + kMapRows * kMapColumns) {
-    for (int column = 24; column <= 35; ++column) cells[13 * kMapColumns + column] = CellEmpty;
+    for (int column = kFirstGapColumn; column < kFirstGapColumn + 12; ++column) {
+      cells[13 * kMapColumns + column] = CellEmpty;
+    }
+    cells[23 * kMapColumns + kCheckpointColumn] = CellCheckpoint;
     table = StageTable{0, kMapColumns, cells.data()};
   }
 };
 
-TEST(PlayThroughTest, ApilFallsIntoAPitAndTheStageStartsAgain) {
+TEST(PlayThroughTest, ApilFallsIntoAPitAndTheStageStartsAgainAtTheCheckpoint) {
   const PitTable pit;
   std::string digest;
   InputRecording recording;
@@ -200,16 +206,19 @@ TEST(PlayThroughTest, ApilFallsIntoAPitAndTheStageStartsAgain) {
     ASSERT_TRUE(SetStageTableOverride(&pit.table));
     ASSERT_EQ(h.Start(), 0);
     ASSERT_NO_FATAL_FAILURE(PlayIntoStageZero(h));
-    ASSERT_EQ(Stage.StageMap[13][24], CellEmpty);
+    ASSERT_EQ(Stage.StageMap[13][PitTable::kFirstGapColumn], CellEmpty);
     const Player& p1 = Players.PlayerSlots[0];
     ASSERT_TRUE(h.RunUntil([&] { return p1.onGround != 0; }, 60));
     ASSERT_EQ(Progression.ExEligible, 1);
 
-    // Right into the pit; once the floor is gone, the keys are let go and Apil drops.
+    // Right past the checkpoint, which fires and empties its cell, and into the pit; once the
+    // floor is gone, the keys are let go and Apil drops.
     h.Hold(KEY_RIGHT);
-    ASSERT_TRUE(h.RunUntil([&] { return p1.airborne != 0; }, 200));
+    ASSERT_TRUE(h.RunUntil([&] { return p1.airborne != 0; }, 400));
     h.ReleaseAll();
-    EXPECT_GT(p1.x + 320.0f, 24 * 32.0f);
+    EXPECT_GT(p1.x + 320.0f, PitTable::kFirstGapColumn * 32.0f);
+    EXPECT_EQ(MapCells.CheckpointX, PitTable::kCheckpointColumn * 32.0f);
+    EXPECT_EQ(Stage.StageMap[23][PitTable::kCheckpointColumn], CellEmpty);
     ASSERT_TRUE(h.RunUntil([] { return Progression.PlayerDown != 0; }, 120));
     const int downFrame = h.Frame();
     // The fall killed P1 at once: the hp is at its floor and the sprite row is the dead one.
@@ -225,21 +234,23 @@ TEST(PlayThroughTest, ApilFallsIntoAPitAndTheStageStartsAgain) {
     EXPECT_EQ(Progression.RunScore, 0);
     EXPECT_EQ(Progression.ExEligible, 0);
 
-    // The continue: stage 0 again from the same (test) table, Apil back at the start and alive.
+    // The continue: stage 0 again from the same (test) table, Apil alive at the checkpoint.
     ASSERT_TRUE(h.RunUntil([] { return Progression.PlayerDown == 0; }, 30));
     EXPECT_EQ(Stage.StageId, 0);
     EXPECT_EQ(Scenes.CurrentScene, SceneArcade);
     EXPECT_EQ(std::memcmp(Stage.StageMap, pit.cells.data(), sizeof(Stage.StageMap)), 0);
-    EXPECT_EQ(p1.x, 350.0f);
+    EXPECT_EQ(MapCells.CheckpointX, PitTable::kCheckpointColumn * 32.0f);
+    EXPECT_EQ(p1.x, PitTable::kCheckpointColumn * 32.0f + 350.0f);
     EXPECT_EQ(p1.y, 160.0f);
     EXPECT_EQ(p1.hp, 150.0f);
     ASSERT_TRUE(h.RunUntil([] { return Scenes.ScreenWipe.opening == 0; }, 30));
     ASSERT_TRUE(h.RunUntil([&] { return p1.onGround != 0; }, 60));
     EXPECT_NE(p1.animRow, 9999);
     // And it plays on: Apil walks again.
+    const float restartX = p1.x;
     h.Hold(KEY_LEFT);
     ASSERT_TRUE(h.RunFrames(10));
-    EXPECT_LT(p1.x, 350.0f);
+    EXPECT_LT(p1.x, restartX);
 
     digest = h.StateDigest();
     recording = h.Recording();
