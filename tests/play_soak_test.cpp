@@ -226,7 +226,11 @@ class Soak {
       if (!MoveSetBuilt(i)) continue;
       const float centre = p.x + 320.0f;
       if (centre < 0.0f || centre > static_cast<float>(width_ * 32)) out << who << "x " << p.x << " outside the map";
-      if (p.y > 560.0f || p.y < -2000.0f) out << who << "y " << p.y;
+      if (p.y > 560.0f) out << who << "y " << p.y << " below the pit's depth";
+      // Apil's jumps and air moves cannot carry the body far above the screen (Yome's air moves
+      // may rise for as long as they are held, so Yome has no such limit).
+      const bool apil = (i == 0) == (Menu.P1Character == CharacterApil);
+      if (apil && p.y < -2000.0f) out << who << "y " << p.y;
       if (p.airDodgeCount < 0 || p.airDodgeCount > 6) out << who << "airDodgeCount " << p.airDodgeCount;
       if (!out.str().empty()) return out.str();
     }
