@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <random>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -464,6 +465,10 @@ struct SoakCase {
   int mode;  // index into SoakModes()
   int32_t p1Character = CharacterApil;
 };
+
+void PrintTo(const SoakCase& c, std::ostream* os) {
+  *os << c.players << " player(s), mode " << c.mode << ", P1 character " << c.p1Character;
+}
 
 class PlaySoakTest : public ::testing::TestWithParam<SoakCase> {};
 
