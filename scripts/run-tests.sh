@@ -9,3 +9,5 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 # The archive reader's tests under the sanitizers, and its fuzz target for a minute.
 ./scripts/run-archive-checks.sh
+# Play's random-input soak and end-to-end runs under the sanitizers.
+./scripts/run-play-checks.sh

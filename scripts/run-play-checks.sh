@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Play's checks beyond the normal test run: the random-input soak over every stage table
+# (tests/play_soak_test.cpp) and the end-to-end runs through the frame loop
+# (tests/play_through_test.cpp), built again with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-sanitize-play/) and run. PLAY_SOAK_FRAMES (600 by default) sets the frames played per
+# stage and run under the sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 4 ] && jobs=4
+
+tests="play_soak_test play_through_test"
+
+echo "== play soak under AddressSanitizer and UndefinedBehaviorSanitizer"
+start=$(date +%s)
+cmake -S . -B build-sanitize-play -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDREL_SANITIZE=ON \
+  -DZANDREL_BENCH=OFF >/dev/null
+# shellcheck disable=SC2086
+cmake --build build-sanitize-play -j"$jobs" --target $tests
+built=$(date +%s)
+for t in $tests; do
+  echo "-- $t"
+  ZANDREL_SOAK_FRAMES="${PLAY_SOAK_FRAMES:-600}" \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "build-sanitize-play/tests/$t" --gtest_brief=1
+done
+done_at=$(date +%s)
+echo "play checks: build $((built - start)) s, run $((done_at - built)) s"
