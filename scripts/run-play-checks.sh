@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Play's checks beyond the normal test run: the random-input soak over every stage table
-# (tests/play_soak_test.cpp) and the end-to-end runs through the frame loop
-# (tests/play_through_test.cpp), built again with AddressSanitizer and UndefinedBehaviorSanitizer
+# (tests/play_soak_test.cpp), the SURVIVAL and crowded-map soaks (tests/survival_soak_test.cpp)
+# and the end-to-end runs through the frame loop (tests/play_through_test.cpp), built again with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-sanitize-play/) and run. PLAY_SOAK_FRAMES (600 by default) sets the frames played per
-# stage and run under the sanitizers.
+# stage and run under the sanitizers, PLAY_SURVIVAL_FRAMES (6000 by default) the SURVIVAL soak's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
 
-tests="play_soak_test play_through_test"
+tests="play_soak_test play_through_test survival_soak_test"
 
 echo "== play soak under AddressSanitizer and UndefinedBehaviorSanitizer"
 start=$(date +%s)
@@ -20,7 +20,7 @@ cmake --build build-sanitize-play -j"$jobs" --target $tests
 built=$(date +%s)
 for t in $tests; do
   echo "-- $t"
-  ZANDREL_SOAK_FRAMES="${PLAY_SOAK_FRAMES:-600}" \
+  ZANDREL_SOAK_FRAMES="${PLAY_SOAK_FRAMES:-600}" ZANDREL_SURVIVAL_FRAMES="${PLAY_SURVIVAL_FRAMES:-6000}" \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "build-sanitize-play/tests/$t" --gtest_brief=1
 done

@@ -221,10 +221,7 @@ class Soak {
       // Speeds: the dash's start speed is the largest horizontal one, gravity stops near 7.7.
       if (std::fabs(p.vx) > 100.0f || p.vy > 8.0f || p.vy < -30.0f) out << who << "speed " << p.vx << "," << p.vy;
       // The body stays inside the map's width (walls close every stage's ends), and no lower than
-      // the pit's depth plus one frame's fall. A character whose move set is not built yet never
-      // collides nor meets a pit (and the camera's pull of P2 reads a body box it never had), so
-      // only its values' finiteness is checked.
-      if (!MoveSetBuilt(i)) continue;
+      // the pit's depth plus one frame's fall.
       const float centre = p.x + 320.0f;
       if (centre < 0.0f || centre > static_cast<float>(width_ * 32)) out << who << "x " << p.x << " outside the map";
       if (p.y > 560.0f) out << who << "y " << p.y << " below the pit's depth";
@@ -303,24 +300,6 @@ class Soak {
     }
     return "";
   }
-
-  // Whether the move set of the character a player index plays is built in this tree: its motion
-  // step, run once on a copy of the record, changes it. Apil's always is; Yome's may not be yet.
-  void ProbeMoveSets() {
-    const Player saved = Players.PlayerSlots[1];
-    Player& record = Players.PlayerSlots[1];
-    record = Player{};
-    record.hp = record.maxHp = 150.0f;
-    record.y = 160.0f;
-    UpdateYomeMotion(record, 1);
-    yomeBuilt_ = record.character == CharacterYome || record.y != 160.0f || record.vy != 0.0f;
-    Players.PlayerSlots[1] = saved;
-  }
-  bool MoveSetBuilt(int index) const {
-    const bool yome = (index == 0) == (Menu.P1Character == CharacterYome);
-    return !yome || yomeBuilt_;
-  }
-  bool YomeBuilt() const { return yomeBuilt_; }
 
   // Starts `stageId` of `mode` as the game starts a stage: behind the covering wipe.
   void StartStage(const SoakMode& mode, int32_t stageId) {
@@ -428,7 +407,6 @@ class Soak {
   float maxHp_[2] = {};
   float lastHpBar_[2] = {};  // the bars as the previous frame left them
   float lastSpBar_[2] = {};
-  bool yomeBuilt_ = false;
   bool stompingBoss_ = false;
   std::vector<int32_t> start_;  // the map as the stage started, row after row
   int width_ = kMapColumns;
@@ -488,8 +466,6 @@ TEST_P(PlaySoakTest, RandomInputOnEveryStageTableKeepsTheStateSane) {
   h.ReleaseAll();
 
   Soak soak(h, players);
-  soak.ProbeMoveSets();
-  if ((players == 2 || GetParam().p1Character == CharacterYome) && !soak.YomeBuilt()) std::printf("[ soak ] Yome's move set is not built: P2 stands still\n");
   // Two players go into DARK MODE with a Dark Power gathered over a long time: 600 HP and attack
   // powers far beyond any other run's, which every damage rule must take.
   if (players == 2 && mode.scene == SceneDarkMode) SaveData.totalDamage = 3000000000000000ull;
