@@ -9,6 +9,7 @@
 #include "breakable_fixture.h"
 #include "front/scenes.h"
 #include "play/progression.h"
+#include "pools/shots.h"
 
 namespace {
 
@@ -171,18 +172,27 @@ TEST_F(UpdateTest, DestructionRewardsBothPlayersAndBurstsFromTheHitboxCorner) {
 
 TEST_F(UpdateTest, TheDropChanceIsOneDrawOfGetRandTwoInEveryMode) {
   for (int scene : {SceneArcade, SceneSurvival, SceneDarkMode}) {
-    SCOPED_TRACE(scene);
-    SetUp();
-    Scenes.CurrentScene = scene;
-    Breakable& b = Make(BreakableType1);
-    b.hp = -4;
-    Draws draws;
-    AddParticleDraws(draws, 10, 400);
-    draws.push_back({2, 0});
-    headless::ScriptRand(draws);
-    Update(b);
-    ExpectScriptUsedUp();
-    EXPECT_TRUE(b.dead);
+    for (int draw : {0, 1, 2}) {
+      SCOPED_TRACE(testing::Message() << "scene " << scene << ", draw " << draw);
+      SetUp();
+      Scenes.CurrentScene = scene;
+      Breakable& b = Make(BreakableType1);
+      b.hp = -4;
+      Draws draws;
+      AddParticleDraws(draws, 10, 400);
+      draws.push_back({2, draw});
+      headless::ScriptRand(draws);
+      Update(b);
+      ExpectScriptUsedUp();
+      EXPECT_TRUE(b.dead);
+      // A draw of 0 leaves a heal item where the object's hitbox stood.
+      int items = 0;
+      for (const DropItem& item : Shots.DropItems) items += item.active != 0 ? 1 : 0;
+      EXPECT_EQ(items, draw == 0 ? 1 : 0);
+      if (draw == 0) {
+        EXPECT_EQ(Shots.DropItems[0].x, static_cast<int32_t>(b.hitbox.left));
+      }
+    }
   }
 }
 

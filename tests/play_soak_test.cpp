@@ -490,13 +490,22 @@ TEST_P(PlaySoakTest, RandomInputOnEveryStageTableKeepsTheStateSane) {
 
 // With P1 playing Yome, Apil is P2: the camera follows the pair and a pit puts Apil back beside P1.
 std::vector<SoakCase> AllSoakCases() {
-  return {{1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {2, 0, CharacterYome}};
+  return {{1, 0},
+          {1, 1},
+          {1, 2},
+          {1, 0, CharacterYome},
+          {1, 1, CharacterYome},
+          {1, 2, CharacterYome},
+          {2, 0},
+          {2, 1},
+          {2, 2},
+          {2, 0, CharacterYome}};
 }
 
 std::string SoakCaseName(const ::testing::TestParamInfo<SoakCase>& info) {
   static const char* const kModes[] = {"Arcade", "Survival", "DarkMode"};
   return std::string(info.param.players == 1 ? "OnePlayer" : "TwoPlayers") + kModes[info.param.mode] +
-         (info.param.p1Character == CharacterYome ? "ApilAsP2" : "");
+         (info.param.p1Character != CharacterYome ? "" : info.param.players == 1 ? "Yome" : "ApilAsP2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PlaySoakTest, ::testing::ValuesIn(AllSoakCases()), SoakCaseName);

@@ -1,6 +1,6 @@
-// Apil in the world, end to end through the real frame loop: from the title into ARCADE stage 0
-// with one player, a run that walks and jumps to a goal and sees the stage cleared and stage 1
-// begin, and a run that passes a checkpoint, falls into a pit and sees the player-down sequence
+// The characters in the world, end to end through the real frame loop: from the title into
+// ARCADE stage 0 with one player, runs of Apil and of Yome that walk and jump to a goal and see
+// the stage cleared and stage 1 begin, and a run that passes a checkpoint, falls into a pit and sees the player-down sequence
 // continue the same stage from the checkpoint. Each run is recorded and replayed to the same state.
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ using platform::KEY_X;
 // From the title into ARCADE stage 0 by keys alone: any key leaves the title, X confirms ARCADE,
 // "1Player" and then Apil once the select page has faded in. Stops in the first frame in which
 // the opening wipe is idle, with nothing held.
-void PlayIntoStageZero(ProgramHarness& h) {
+void PlayIntoStageZero(ProgramHarness& h, int32_t character = CharacterApil) {
   ASSERT_TRUE(h.RunFrame());
   h.PressFor(KEY_X, 1);
   ASSERT_EQ(Scenes.CurrentScene, SceneMenu);
@@ -42,8 +42,12 @@ void PlayIntoStageZero(ProgramHarness& h) {
   h.PressFor(KEY_X, 1);
   ASSERT_EQ(Menu.MenuPlayers, 1);
   ASSERT_TRUE(h.RunFrames(60));
+  if (character == CharacterYome) {
+    h.PressFor(KEY_LEFT, 1);  // Yome stands on the left of the select page
+    ASSERT_TRUE(h.RunFrames(3));
+  }
   h.PressFor(KEY_X, 1);
-  ASSERT_EQ(Menu.P1Character, CharacterApil);
+  ASSERT_EQ(Menu.P1Character, character);
   ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneArcade; }, 30));
   ASSERT_TRUE(h.RunUntil([] { return Scenes.ScreenWipe.covered == 0 && Scenes.ScreenWipe.opening == 0; }, 30));
   ASSERT_EQ(Stage.StageId, 0);
@@ -170,6 +174,62 @@ TEST(PlayThroughTest, ApilWalksAndJumpsToStageZerosGoalAndStageOneStarts) {
     ASSERT_TRUE(h.RunFrames(30));
     EXPECT_GT(p1.x, 350.0f);
     EXPECT_EQ(Stage.StageId, 1);
+
+    digest = h.StateDigest();
+    recording = h.Recording();
+  }
+  ProgramHarness replay;
+  ASSERT_TRUE(replay.Replay(recording));
+  EXPECT_EQ(replay.StateDigest(), digest);
+}
+
+// Yome takes the same way: left along the floor under the goal of row 8, column 3, and a jump
+// into it clears the stage; stage 1 then starts with her.
+TEST(PlayThroughTest, YomeReachesStageZerosGoalAndStageOneStarts) {
+  std::string digest;
+  InputRecording recording;
+  {
+    ProgramHarness h;
+    h.SeedRand(12);
+    ASSERT_EQ(h.Start(), 0);
+    ASSERT_NO_FATAL_FAILURE(PlayIntoStageZero(h, CharacterYome));
+    const Player& p1 = Players.PlayerSlots[0];
+    ASSERT_TRUE(h.RunUntil([&] { return p1.onGround != 0; }, 60));
+    EXPECT_EQ(p1.character, CharacterYome);
+    const float startX = p1.x;
+
+    // Left along the floor until the goal is overhead: Yome's walk is 4 px a frame.
+    h.Hold(KEY_LEFT);
+    ASSERT_TRUE(h.RunFrames(20));
+    const float walkX = p1.x;
+    ASSERT_TRUE(h.RunFrame());
+    EXPECT_EQ(p1.x, walkX - 4.0f);
+    EXPECT_LT(p1.x, startX - 50.0f);
+    ASSERT_TRUE(h.RunUntil([&] { return p1.x <= -195.0f || Progression.StageCleared != 0; }, 400));
+    EXPECT_EQ(CameraX, 32.0f);
+
+    // A held jump into the goal clears the stage in the frame the body touches it.
+    h.Release(KEY_LEFT);
+    h.Hold(KEY_C);
+    bool touchedWhenCleared = false;
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+          if (Progression.StageCleared == 0) return false;
+          touchedWhenCleared = BodyTouchesGoal(8, 3);
+          return true;
+        },
+        60));
+    EXPECT_TRUE(touchedWhenCleared);
+    h.ReleaseAll();
+
+    // The stage-clear sequence runs, and stage 1 starts from its own table with Yome.
+    ASSERT_TRUE(h.RunUntil([] { return Stage.StageId == 1; }, 300));
+    EXPECT_TRUE(MapIsTable(1));
+    ASSERT_TRUE(h.RunUntil([] { return Scenes.ScreenWipe.opening == 0; }, 30));
+    h.Hold(KEY_RIGHT);
+    ASSERT_TRUE(h.RunFrames(30));
+    EXPECT_GT(p1.x, 350.0f);
+    EXPECT_EQ(p1.character, CharacterYome);
 
     digest = h.StateDigest();
     recording = h.Recording();
