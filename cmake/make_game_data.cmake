@@ -1,0 +1,21 @@
+# Runs the data generators into DATA_DIR (cmake -DPICTURES=... [-DSOUNDS=...] -DDATA_DIR=...
+# -DSTAMP=... -P make_game_data.cmake). The generators mark the folder as theirs; a folder with
+# files in it but without that mark holds data of someone else's and is left as it is.
+set(MARK ${DATA_DIR}/.generated)
+file(GLOB EXISTING ${DATA_DIR}/*)
+if(EXISTING AND NOT EXISTS ${MARK})
+  message(STATUS "${DATA_DIR} holds data that the build did not write: left as it is")
+  file(TOUCH ${STAMP})
+  return()
+endif()
+file(MAKE_DIRECTORY ${DATA_DIR})
+file(WRITE ${MARK} "Written by the build (make_pictures, make_sounds). Delete this file to keep the build from\nwriting into this folder.\n")
+foreach(generator IN ITEMS PICTURES SOUNDS)
+  if(DEFINED ${generator})
+    execute_process(COMMAND ${${generator}} ${DATA_DIR} RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "${${generator}} ${DATA_DIR} failed (${result})")
+    endif()
+  endif()
+endforeach()
+file(TOUCH ${STAMP})
