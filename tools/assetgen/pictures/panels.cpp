@@ -19,7 +19,7 @@ Canvas CutIn(bool apil) {
   for (int row = 0; row < 17; ++row) {
     const double p = (16 - row) / 16.0;  // 0 when first shown, 1 when last
     const int y = row * 120;
-    const int left = static_cast<int>(std::max(0.0, 640 * (1 - p / 0.25)));
+    const int left = static_cast<int>(std::max(0.0, 640 * (1 - (p + 0.06) / 0.3)));
     const int thin = p > 0.8 ? static_cast<int>((p - 0.8) / 0.2 * 50) : 0;
     c.SetClip(left, y + thin, 640 - left, 120 - 2 * thin);
     c.Fill(0, y, 640, 120, band);

@@ -95,8 +95,8 @@ void DrawEffectSheet(Canvas& c) {
   cell(0, 260);
   Spark(c, 65, 325, 30, {255, 240, 140}, 8);  // hit spark
   cell(260, 260);  // title snow
-  c.Disc(325, 325, 5, {240, 245, 255});
-  c.Disc(325, 325, 2.5, {255, 255, 255});
+  c.Disc(325, 325, 9, {230, 238, 255});
+  c.Disc(325, 325, 4.5, {255, 255, 255});
   cell(390, 260);  // death burst
   c.Ring(455, 325, 28, 8, {255, 140, 50});
   c.Disc(455, 325, 14, {255, 220, 120});
@@ -121,9 +121,9 @@ void DrawEffectSheet(Canvas& c) {
   c.Disc(60, 580, 34, {255, 170, 50});
   c.Disc(56, 576, 18, {255, 240, 170});
   cell(0, 650);  // soft block debris: a brick shard
-  c.Triangle(55, 705, 78, 712, 62, 728, {200, 120, 60});
+  c.Triangle(50, 700, 84, 710, 60, 734, {200, 120, 60});
   cell(130, 650);  // hard block debris: a steel shard
-  c.Triangle(185, 704, 210, 710, 190, 730, {160, 170, 185});
+  c.Triangle(180, 700, 214, 708, 188, 734, {160, 170, 185});
   c.ClearClip();
 }
 
