@@ -382,6 +382,57 @@ TEST_F(GeneratedPlayTest, AFrameShowsThePlayerTheEnemyTheTilesAndTheItems) {
   }
 }
 
+// A stage of the test's own holding a bit of everything, a few steps into play: with
+// ZANDREL_SCREENSHOT set to a file name, the frame is saved there as a PNG (the README's picture).
+TEST_F(GeneratedDataTest, AStageWithABitOfEverythingIsDrawnInFull) {
+  std::vector<int32_t> cells(24 * 320, 0);
+  auto at = [&](int row, int column) -> int32_t& { return cells[row * 320 + column]; };
+  // Deep ground: a terrain strip on top, solid below it.
+  for (int column = 0; column < 320; ++column) at(13, column) = CellStageBlock;
+  for (int row = 14; row < 24; ++row)
+    for (int column = 0; column < 320; ++column) at(row, column) = CellSolid;
+  // The camera starts about eleven columns in, with Apil near column 20.
+  for (int column = 26; column < 29; ++column) at(10, column) = CellStageBlock;
+  for (int column = 14; column < 18; ++column) at(9, column) = CellPlatform;
+  for (int column = 14; column < 18; ++column) at(8, column) = CellSpOrb;
+  for (int code = 34; code < 40; ++code) at(12, code - 21) = code;
+  at(12, 19) = 30;
+  at(12, 24) = CellBigHeal;
+  at(12, 22) = CellSoftBlock;
+  at(12, 23) = CellHardBlock;
+  at(11, 12) = CellHelpSign;
+  at(7, 11) = 455;
+  at(2, 15) = 400;
+  at(12, 25) = 6;  // a walker
+  at(9, 27) = 7;   // a beetle on the block
+  at(12, 21) = 70;  // a crate
+  at(11, 29) = CellGoal;
+  const StageTable table{1, 320, cells.data()};
+  Menu.P1Character = CharacterApil;
+  Assets.MapSheet = Handle(PicMapSecond);
+  Assets.EnemySheet = Handle(PicEnemy);
+  StartStage(SceneArcade, 1, &table);
+  Players.PlayerSlots[0].inputDevice = INPUT_KEY;
+  for (int i = 0; i < 200; ++i) RunGameplay();  // the stage's logo has faded
+  headless::ClearCallLog();
+  ClearDrawScreen();
+  RunGameplay();
+  std::set<std::string> drawn;
+  for (const PlayCall& call : LoggedCalls({"DrawGraph", "DrawRectGraph"})) drawn.insert(call.what);
+  for (const char* file : {"blue_back.jpg", "map.png", "apil.png", "enemy.png", "item.png", "big_map.png"}) {
+    EXPECT_EQ(drawn.count(file), 1u) << file;
+  }
+  // Far more than the background's colours: tiles, figures and the gauges are on it.
+  std::set<uint32_t> colours;
+  for (int y = 0; y < 480; y += 2)
+    for (int x = 0; x < 640; x += 2) colours.insert(headless::Pixel(x, y));
+  EXPECT_GT(colours.size(), 200u);
+  if (const char* path = std::getenv("ZANDREL_SCREENSHOT")) {
+    ScreenFlip();
+    EXPECT_TRUE(headless::WriteFrameBufferPng(path)) << path;
+  }
+}
+
 // How long the start-up (LoadAll, the credit picture and the save file) takes on the generated
 // set, from data/ and from data.dat made by the packing tool.
 class GeneratedLoadTest : public PlayTest {

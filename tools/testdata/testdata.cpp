@@ -64,6 +64,7 @@ std::vector<uint8_t> WritePng(const PngSpec& spec) {
     png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
   }
   if (spec.gamma != 0) png_set_gAMA(png, info, spec.gamma);
+  if (spec.filters >= 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, spec.filters);
   png_write_info(png, info);
   std::vector<png_bytep> rows;
   for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
@@ -73,8 +74,11 @@ std::vector<uint8_t> WritePng(const PngSpec& spec) {
   return out;
 }
 
-std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha) {
+std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha) { return EncodePng(image, withAlpha, -1); }
+
+std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha, int filters) {
   PngSpec spec;
+  spec.filters = filters;
   spec.width = image.width;
   spec.height = image.height;
   spec.colorType = withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;

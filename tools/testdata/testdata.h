@@ -19,6 +19,9 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);  // 
 std::vector<uint8_t> ReadFile(const std::string& path);
 
 std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha);
+// The same with libpng's row filters set (PNG_FILTER_NONE and the like; -1 leaves libpng's
+// choice): unfiltered rows decode fastest, which matters for large, mostly empty sheets.
+std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha, int filters);
 // A PNG of any kind, written as given, for decoder tests. colorType and bitDepth take libpng's
 // values (PNG_COLOR_TYPE_RGB is 2).
 struct PngRgb {
@@ -34,6 +37,7 @@ struct PngSpec {
   bool interlaced = false;
   double gamma = 0;                         // writes a gAMA chunk when nonzero
   std::vector<std::vector<uint8_t>> rows;  // packed as the PNG stores them
+  int filters = -1;                         // png_set_filter's filters; -1: libpng's choice
 };
 std::vector<uint8_t> WritePng(const PngSpec& spec);
 

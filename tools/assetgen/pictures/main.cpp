@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include <png.h>
+
 #include "pictures.h"
 
 namespace pictures {
@@ -12,7 +14,7 @@ bool Save(const Canvas& canvas, const std::string& dataDir, const std::string& r
   const std::string path = dataDir + "/" + relativePath;
   const bool jpeg = relativePath.size() > 4 && relativePath.compare(relativePath.size() - 4, 4, ".jpg") == 0;
   const std::vector<uint8_t> bytes =
-      jpeg ? testdata::EncodeJpeg(canvas.Image(), 90) : testdata::EncodePng(canvas.Image(), false);
+      jpeg ? testdata::EncodeJpeg(canvas.Image(), 90) : testdata::EncodePng(canvas.Image(), false, PNG_FILTER_NONE);
   if (!testdata::WriteFile(path, bytes)) {
     std::fprintf(stderr, "make_pictures: cannot write %s\n", path.c_str());
     return false;
