@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real programs on a virtual X server, with the dummy audio driver, run from a folder that
-# holds the stand-in data/ tree:
-# - Zandrel opens a 640 x 480 window titled "Zandrel" with the program's icon, and what it shows
-#   is not one flat colour;
+# holds the game's own pictures (make_pictures) over the stand-in data/ tree (its sounds):
+# - Zandrel opens a 640 x 480 window titled "Zandrel" with the program's icon, and shows the
+#   title picture;
 # - Escape does not end it (and, like any key, moves the title screen on);
 # - asked to close the way the window's close button asks, it ends with exit code 0 and leaves a
 #   904-byte save.ini beside the program;
@@ -11,14 +11,14 @@
 # - ZandrelExclusive covers the whole screen and ends the same way.
 # Every wait lasts at most SMOKE_WAIT_S seconds (60 unless set), so a slow machine only takes
 # longer; nothing is timed by a fixed pause alone.
-# Usage: desktop_smoke.sh <Zandrel> <ZandrelExclusive> <make_test_data> <x11_poke>
+# Usage: desktop_smoke.sh <Zandrel> <ZandrelExclusive> <make_test_data> <x11_poke> <make_pictures>
 # Exit code 0 when everything held, 1 when something did not, 77 (skipped) when the virtual X
 # server or the X tools are not installed (scripts/setup.sh installs them) and CI is not set; on
 # CI their absence is a failure, since there the test must run.
 set -u
 
-if [ $# -ne 4 ]; then
-  echo "usage: $0 <Zandrel> <ZandrelExclusive> <make_test_data> <x11_poke>" >&2
+if [ $# -ne 5 ]; then
+  echo "usage: $0 <Zandrel> <ZandrelExclusive> <make_test_data> <x11_poke> <make_pictures>" >&2
   exit 2
 fi
 here=$(pwd)
@@ -28,6 +28,7 @@ zandrel=$(absolute "$1")
 exclusive=$(absolute "$2")
 make_data=$(absolute "$3")
 poke=$(absolute "$4")
+make_pictures=$(absolute "$5")
 
 wait_s=${SMOKE_WAIT_S:-60}
 case "$wait_s" in '' | *[!0-9]* | 0)
@@ -36,7 +37,7 @@ case "$wait_s" in '' | *[!0-9]* | 0)
   ;;
 esac
 
-for tool in Xvfb xwininfo xprop import identify; do
+for tool in Xvfb xwininfo xprop import identify convert; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     if [ -n "${CI:-}" ]; then
       echo "FAILED: $tool is not installed, and on CI this test must run (see scripts/setup.sh)"
@@ -135,6 +136,9 @@ mkdir -p "$game"
 if ! "$make_data" "$game" >"$work/make_test_data.log" 2>&1; then
   give_up "could not write the test data"
 fi
+if ! "$make_pictures" "$game/data" >"$work/make_pictures.log" 2>&1; then
+  give_up "could not write the game's pictures"
+fi
 cp "$zandrel" "$game/Zandrel"
 cp "$exclusive" "$game/ZandrelExclusive"
 cd "$game" || exit 1
@@ -174,25 +178,29 @@ find_window() {
 # screenshot <file>: the window's picture; fails when it cannot be taken.
 screenshot() { import -window "$window" "$1" 2>/dev/null; }
 
-# shows_picture: takes a screenshot and succeeds when it has more than one colour. The credit
-# picture shown first is one flat colour, so this also proves the frame loop is running.
-colours=0
-shows_picture() {
+# pixel <file> <x> <y>: the colour of one pixel as "r,g,b".
+pixel() { convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info: 2>/dev/null; }
+
+# shows_title: takes a screenshot and succeeds when the title picture is on it: the blue band
+# behind the name with its gold edge, and the white the title screen shows through the
+# picture's empty lower part. The credit picture shown during the loading has none of these at
+# those places, so this also proves the frame loop is running.
+seen=""
+shows_title() {
   screenshot "$work/screen.png" || return 1
-  colours=$(identify -format '%k' "$work/screen.png" 2>/dev/null)
-  case "$colours" in '' | *[!0-9]*) colours=0 ;; esac
-  [ "$colours" -gt 1 ]
+  seen="$(pixel "$work/screen.png" 5 130) $(pixel "$work/screen.png" 5 65) $(pixel "$work/screen.png" 320 440)"
+  [ "$seen" = "40,60,140 250,210,90 255,255,255" ]
 }
 
-# wait_picture <what>: waits for a picture of more than one colour.
+# wait_picture <what>: waits for the title picture.
 wait_picture() {
-  if wait_until shows_picture; then
-    pass "$1: the window shows a picture ($colours colours, after $waited s)"
+  if wait_until shows_title; then
+    pass "$1: the window shows the title picture (after $waited s)"
     return 0
   fi
   [ -f "$work/screen.png" ] && cp "$work/screen.png" "$here/desktop_smoke_screen.png"
-  fail "$1: the window shows $colours colour(s) only after $waited s" \
-    "(see $here/desktop_smoke_screen.png)"
+  fail "$1: the window does not show the title picture after $waited s: band, edge, ground" \
+    "are $seen (see $here/desktop_smoke_screen.png)"
   return 1
 }
 
