@@ -30,6 +30,7 @@
 #include "players/yome_tables.h"
 #include "pools/particle_styles.h"
 #include "temp_dir.h"
+#include "testdata.h"
 
 namespace fs = std::filesystem;
 
@@ -81,6 +82,49 @@ class GeneratedDataTest : public PlayTest {
     return pixels;
   }
 };
+
+// Two runs of the generator write the same bytes: nothing in it depends on the time or on
+// unseeded random numbers.
+TEST(GeneratedDataFiles, TwoRunsWriteTheSameFiles) {
+  TempDir again;
+  const std::string command = std::string(MAKE_PICTURES_TOOL) + " " + (again / "data") + " >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(GeneratedRoot() + "/data")) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    const std::string relative = fs::relative(entry.path(), GeneratedRoot()).string();
+    EXPECT_EQ(testdata::ReadFile(entry.path().string()), testdata::ReadFile(again / relative)) << relative;
+  }
+  EXPECT_EQ(files, 50);  // the 49 pictures of the list (map.png loaded twice) and credit.png
+}
+
+// The build's step that writes data/: it writes into an empty or its own folder, and leaves a
+// folder of someone else's data as it was.
+TEST(GeneratedDataFiles, TheBuildWritesOnlyIntoItsOwnDataFolder) {
+  TempDir root;
+  auto run = [&](const std::string& dataDir) {
+    const std::string command = std::string(CMAKE_COMMAND_PATH) + " -DPICTURES=" + MAKE_PICTURES_TOOL +
+                                " -DDATA_DIR=" + dataDir + " -DSTAMP=" + (root / "stamp") + " -P " +
+                                MAKE_GAME_DATA_SCRIPT + " >/dev/null";
+    return std::system(command.c_str());
+  };
+  // A fresh folder: written and marked.
+  ASSERT_EQ(run(root / "fresh"), 0);
+  EXPECT_TRUE(fs::exists(root / "fresh/image/Title.png"));
+  EXPECT_TRUE(fs::exists(root / "fresh/.generated"));
+  EXPECT_TRUE(fs::exists(root / "stamp"));
+  // Its own folder again: written again (a picture removed comes back).
+  fs::remove(root / "fresh/image/Title.png");
+  ASSERT_EQ(run(root / "fresh"), 0);
+  EXPECT_TRUE(fs::exists(root / "fresh/image/Title.png"));
+  // Someone's own data: not a file added or changed.
+  ASSERT_TRUE(testdata::WriteFile(root / "theirs/image/Title.png", {1, 2, 3}));
+  ASSERT_EQ(run(root / "theirs"), 0);
+  EXPECT_EQ(testdata::ReadFile(root / "theirs/image/Title.png"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(fs::exists(root / "theirs/credit.png"));
+  EXPECT_FALSE(fs::exists(root / "theirs/.generated"));
+}
 
 struct SizeCase {
   const char* path;

@@ -2,6 +2,7 @@
 // layouts the game draws from, into the given folder (the game's data/). The output depends on
 // nothing but this program and the font, so two runs write the same files.
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include <png.h>
@@ -31,7 +32,12 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   using namespace pictures;
-  const bool ok = WriteScreens(dir) && WritePanels(dir) && WriteMapSheets(dir) && WriteSpriteSheets(dir) &&
-                  WriteCharacterSheets(dir) && WriteEnemySheets(dir);
-  return ok ? 0 : 1;
+  try {
+    const bool ok = WriteScreens(dir) && WritePanels(dir) && WriteMapSheets(dir) && WriteSpriteSheets(dir) &&
+                    WriteCharacterSheets(dir) && WriteEnemySheets(dir);
+    return ok ? 0 : 1;
+  } catch (const std::exception& e) {  // a folder that cannot be made, for one
+    std::fprintf(stderr, "make_pictures: %s\n", e.what());
+    return 1;
+  }
 }

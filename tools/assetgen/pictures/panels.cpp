@@ -28,9 +28,9 @@ Canvas CutIn(bool apil) {
     c.Fill(0, y + 116 - thin, 640, 4, edge);
     const double fx = left + 150;
     if (apil) {
-      DrawApilFigure(c, fx, y + 320, 330, 0, 0);
+      DrawApilFigure(c, fx, y + 330, 300, 0, 0);
     } else {
-      DrawYomeFigure(c, fx, y + 320, 330, 0, 0);
+      DrawYomeFigure(c, fx, y + 330, 300, 0, 0);
     }
     c.Text(left + 300, y + 30, apil ? "APIL!" : "YOME!", 56, kWhite, {40, 20, 40});
     c.ClearClip();
@@ -121,7 +121,7 @@ bool WritePanels(const std::string& d) {
     ok = ok && Save(StageLogo(logo.title, logo.name, logo.band), d, std::string("image/StageLogo/") + logo.file + ".png");
   }
   const std::vector<std::vector<std::string>> help = {
-      {"MOVE", "Arrow keys: walk", "C: jump", "C again in the air: jump again"},
+      {"MOVE", "Arrow keys: walk", "C: jump", "C in the air: a second jump"},
       {"ATTACK", "X: attack", "X again: the next blow", "Break blocks for points"},
       {"SPECIAL", "Z: special attack", "Z and X with 150 SP:", "the super attack"},
       {"EVADE", "A: dash", "A in the air: dodge", "Slip past enemies and shots"},
