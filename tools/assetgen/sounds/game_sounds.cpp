@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "mp3_encode.h"
 #include "music.h"
@@ -254,6 +256,18 @@ const char* const kVoiceOrder[] = {
     "data/voice/yome_shot1.wav",
 };
 
+// Writes a file, making its folders; false when either cannot be done (never throws).
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::error_code error;
+  const std::filesystem::path p(path);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), error);
+  if (error) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 std::vector<ShortSound> MakeShortSounds() {
@@ -288,7 +302,7 @@ bool WriteGameSounds(const std::string& root, std::string* error) {
   const std::string base = root.empty() || root.back() == '/' ? root : root + "/";
   for (const ShortSound& s : MakeShortSounds()) {
     const auto wav = testdata::EncodeWav(s.buffer.ToInt16(), s.buffer.channels, s.buffer.rate);
-    if (!testdata::WriteFile(base + s.path, wav)) {
+    if (!WriteBytes(base + s.path, wav)) {
       *error = base + s.path;
       return false;
     }
@@ -297,7 +311,7 @@ bool WriteGameSounds(const std::string& root, std::string* error) {
     const std::string path = base + "data/bgm/" + song.name + ".mp3";
     const Buffer music = RenderSong(song);
     const auto mp3 = EncodeMp3(music.ToInt16(), music.channels, music.rate);
-    if (mp3.empty() || !testdata::WriteFile(path, mp3)) {
+    if (mp3.empty() || !WriteBytes(path, mp3)) {
       *error = path;
       return false;
     }

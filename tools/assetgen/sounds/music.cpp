@@ -278,17 +278,17 @@ Buffer RenderSong(const Song& song) {
 
 const std::vector<Song>& GameSongs() {
   static const std::vector<Song> songs = {
-      {"Stage0", 120, 8, 48, false, {0, 4, 5, 3}, Lead::Square, 0, 0, 1, true},
-      {"Stage1", 132, 8, 45, true, {0, 5, 2, 6}, Lead::Square, 1, 0, 2, true},
-      {"Stage2", 140, 8, 40, true, {0, 3, 6, 2}, Lead::Saw, 2, 1, 3, true},
-      {"Stage3", 110, 8, 38, true, {0, 6, 0, 4}, Lead::Sine, 0, 2, 4, true},
-      {"Stage4", 144, 8, 43, false, {0, 3, 4, 3}, Lead::Square, 1, 1, 5, true},
-      {"Stage5", 150, 8, 41, true, {0, 5, 6, 0}, Lead::Saw, 1, 0, 6, true},
-      {"Chicken_Rock", 160, 8, 40, true, {0, 0, 5, 6}, Lead::Saw, 1, 0, 7, true},
-      {"Dark_Master", 100, 8, 36, true, {0, 5, 3, 4}, Lead::Square, 2, 2, 8, true},
-      {"Battle1", 168, 8, 47, true, {0, 5, 6, 0}, Lead::Saw, 1, 1, 9, true},
-      {"Survival", 150, 8, 43, true, {0, 3, 5, 4}, Lead::Square, 2, 0, 10, true},
-      {"ex_stage", 126, 8, 37, true, {0, 5, 0, 6}, Lead::Sine, 1, 1, 11, true},
+      {"Stage0", 120, 4, 48, false, {0, 4, 5, 3}, Lead::Square, 0, 0, 1, true},
+      {"Stage1", 132, 4, 45, true, {0, 5, 2, 6}, Lead::Square, 1, 0, 2, true},
+      {"Stage2", 140, 4, 40, true, {0, 3, 6, 2}, Lead::Saw, 2, 1, 3, true},
+      {"Stage3", 110, 4, 38, true, {0, 6, 0, 4}, Lead::Sine, 0, 2, 4, true},
+      {"Stage4", 144, 4, 43, false, {0, 3, 4, 3}, Lead::Square, 1, 1, 5, true},
+      {"Stage5", 150, 4, 41, true, {0, 5, 6, 0}, Lead::Saw, 1, 0, 6, true},
+      {"Chicken_Rock", 160, 4, 40, true, {0, 0, 5, 6}, Lead::Saw, 1, 0, 7, true},
+      {"Dark_Master", 100, 4, 36, true, {0, 5, 3, 4}, Lead::Square, 2, 2, 8, true},
+      {"Battle1", 168, 4, 47, true, {0, 5, 6, 0}, Lead::Saw, 1, 1, 9, true},
+      {"Survival", 150, 4, 43, true, {0, 3, 5, 4}, Lead::Square, 2, 0, 10, true},
+      {"ex_stage", 126, 4, 37, true, {0, 5, 0, 6}, Lead::Sine, 1, 1, 11, true},
       {"Clear", 220, 1, 48, false, {0}, Lead::Square, 0, 3, 12, false},
       {"Apil", 90, 15, 41, false, {0, 5, 3, 4}, Lead::Sine, 0, 2, 13, false},
   };
