@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 
 // Runs make_sounds with the given arguments; its exit status, or -1 when it did not exit.
 int RunMakeSounds(const std::string& arguments) {
-  const int status = std::system((std::string(MAKE_SOUNDS_TOOL) + " " + arguments + " 2>/dev/null").c_str());
+  const int status =
+      std::system((std::string(MAKE_SOUNDS_TOOL) + " " + arguments + " 2>/dev/null").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -69,7 +70,7 @@ class GameSoundsTest : public GameTest {
   static const TempDir& Generated() {
     if (generated_ == nullptr) {
       generated_ = std::make_unique<TempDir>();
-      status_ = RunMakeSounds("'" + generated_->path() + "'");
+      status_ = RunMakeSounds("'" + (*generated_ / "data") + "'");
     }
     EXPECT_EQ(status_, 0);
     return *generated_;
@@ -134,11 +135,11 @@ TEST_F(GameSoundsTest, TheSetIsEverySoundTheGameOpensAndEachLoadsAndIsHeard) {
   }
 
   // The set holds these files and no other; no two of them are alike.
-  const auto files = FilesUnder(Generated().path());
+  const auto files = FilesUnder(Generated() / "data");
   std::set<std::string> written;
   std::set<std::vector<uint8_t>> contents;
   for (const auto& [path, bytes] : files) {
-    written.insert(path);
+    written.insert("data/" + path);
     contents.insert(bytes);
   }
   EXPECT_EQ(written, opened);
@@ -146,10 +147,10 @@ TEST_F(GameSoundsTest, TheSetIsEverySoundTheGameOpensAndEachLoadsAndIsHeard) {
 }
 
 TEST_F(GameSoundsTest, EveryRunWritesTheSameBytes) {
-  const auto first = FilesUnder(Generated().path());
+  const auto first = FilesUnder(Generated() / "data");
   TempDir again;
-  ASSERT_EQ(RunMakeSounds("'" + again.path() + "'"), 0);
-  const auto second = FilesUnder(again.path());
+  ASSERT_EQ(RunMakeSounds("'" + (again / "data") + "'"), 0);
+  const auto second = FilesUnder(again / "data");
   ASSERT_EQ(first.size(), 40u);
   EXPECT_TRUE(first == second);
 }

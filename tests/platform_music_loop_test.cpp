@@ -31,7 +31,8 @@ class MusicLoopTest : public PlatformTest {
 // RMS of the left side over [first, first + frames).
 double Rms(const std::vector<int16_t>& stereo, size_t first, size_t frames) {
   double sum = 0;
-  for (size_t i = first; i < first + frames; ++i) sum += static_cast<double>(stereo[2 * i]) * stereo[2 * i];
+  for (size_t i = first; i < first + frames; ++i)
+    sum += static_cast<double>(stereo[2 * i]) * stereo[2 * i];
   return std::sqrt(sum / static_cast<double>(frames));
 }
 
@@ -63,7 +64,8 @@ TEST_F(MusicLoopTest, AGaplessStreamDecodesToExactlyItsSamplesAtTheirPlace) {
     const int frames = 44100;
     std::vector<int16_t> source;
     for (int i = 0; i < frames; ++i) {
-      const auto s = static_cast<int16_t>(std::lrint(12000 * std::cos(2 * M_PI * 420.0 * i / 44100)));
+      const auto s =
+          static_cast<int16_t>(std::lrint(12000 * std::cos(2 * M_PI * 420.0 * i / 44100)));
       for (int c = 0; c < channels; ++c) source.push_back(s);
     }
     const auto mp3 = soundgen::EncodeMp3(source, channels, 44100);
@@ -106,16 +108,20 @@ TEST_F(MusicLoopTest, EveryLoopedPieceOfTheGameTurnsWithoutASeam) {
     // Across the loop point the wave moves no more than it does elsewhere in the piece.
     int largestStep = 0;
     for (int i = 1; i < frames; ++i) {
-      largestStep = std::max(largestStep, std::abs(out[2 * static_cast<size_t>(i)] - out[2 * static_cast<size_t>(i - 1)]));
+      largestStep = std::max(largestStep, std::abs(out[2 * static_cast<size_t>(i)] -
+                                                   out[2 * static_cast<size_t>(i - 1)]));
     }
     int seamStep = 0;
     for (int i = frames - 8; i < frames + 8; ++i) {
-      seamStep = std::max(seamStep, std::abs(out[2 * static_cast<size_t>(i + 1)] - out[2 * static_cast<size_t>(i)]));
+      seamStep = std::max(seamStep, std::abs(out[2 * static_cast<size_t>(i + 1)] -
+                                             out[2 * static_cast<size_t>(i)]));
     }
     EXPECT_LE(seamStep, largestStep / 2);
     EXPECT_GT(Correlation(out, source, 2, 0, static_cast<size_t>(frames)), 0.95);
-    std::printf("%s: %d frames, RMS whole %.0f, first 5 ms %.0f, last 5 ms %.0f, step at the seam %d"
-                " (largest %d)\n", song.name, frames, whole, head, tail, seamStep, largestStep);
+    std::printf(
+        "%s: %d frames, RMS whole %.0f, first 5 ms %.0f, last 5 ms %.0f, step at the seam %d"
+        " (largest %d)\n",
+        song.name, frames, whole, head, tail, seamStep, largestStep);
     DeleteSoundMem(h, FALSE);
   }
   EXPECT_EQ(looped, 11);

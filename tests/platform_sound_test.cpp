@@ -483,7 +483,8 @@ TEST_F(SoundTest, WavSampleFormatsConvertToSixteenBitStereo) {
 std::vector<double> PowerSpectrum(const std::vector<int16_t>& stereo, size_t first, size_t frames) {
   std::vector<double> x(frames);
   for (size_t i = 0; i < frames; ++i) {
-    const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / static_cast<double>(frames));
+    const double hann =
+        0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / static_cast<double>(frames));
     x[i] = stereo[(first + i) * 2] * hann;
   }
   std::vector<double> power(frames / 2 + 1);
@@ -514,7 +515,8 @@ TEST_F(SoundTest, ResamplingKeepsTheToneAndAddsNothingAboveTheSourceBand) {
     const double tone = 0.3 * rate;  // well inside the band, with its images close above it
     std::vector<int16_t> samples;
     for (int i = 0; i < rate / 2; ++i) {
-      samples.push_back(static_cast<int16_t>(std::lrint(16000 * std::sin(2 * M_PI * tone * i / rate))));
+      samples.push_back(
+          static_cast<int16_t>(std::lrint(16000 * std::sin(2 * M_PI * tone * i / rate))));
     }
     const int h = Load("voice.wav", testdata::EncodeWav(samples, 1, rate));
     ASSERT_NE(h, -1);
@@ -537,7 +539,9 @@ TEST_F(SoundTest, ResamplingKeepsTheToneAndAddsNothingAboveTheSourceBand) {
     EXPECT_LT(above / total, 1e-5) << "share of the power above the source's band";
     // The level is kept: the RMS of a sine of amplitude 16000.
     double sum = 0;
-    for (size_t i = 0; i < window; ++i) sum += static_cast<double>(out[(first + i) * 2]) * out[(first + i) * 2];
+    for (size_t i = 0; i < window; ++i) {
+      sum += static_cast<double>(out[(first + i) * 2]) * out[(first + i) * 2];
+    }
     EXPECT_NEAR(std::sqrt(sum / window), 16000 / std::sqrt(2.0), 16000 * 0.03);
     // Both sides carry the mono source.
     for (size_t i = 0; i < out.size(); i += 2) ASSERT_EQ(out[i], out[i + 1]) << i / 2;

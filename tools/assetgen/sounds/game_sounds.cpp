@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "mp3_encode.h"
 #include "music.h"
@@ -11,6 +13,12 @@
 
 namespace soundgen {
 namespace {
+
+// A short effect or voice, before it is written as a WAV.
+struct ShortSound {
+  std::string path;  // relative to the output folder, e.g. "se/Hit1.wav"
+  Buffer buffer;
+};
 
 constexpr int kEffectRate = 44100;
 // The voices are kept at half rate, as recorded voices often are; the platform resamples them.
@@ -44,13 +52,13 @@ double Thump(double t, double from, double to, double fall) {
 }
 
 Buffer NoHit1() {  // a whoosh
-  return SweptNoise(0.18, 500, 2600, 2.5, 101, [](double t) {
-    return NoteEnvelope(t, 0.10, 0.04, 0.08);
-  });
+  return SweptNoise(0.18, 500, 2600, 2.5, 101,
+                    [](double t) { return NoteEnvelope(t, 0.10, 0.04, 0.08); });
 }
 
 Buffer NoHit2() {  // a quick swing
-  return SweptNoise(0.12, 1400, 5000, 3.0, 202, [](double t) { return PercEnvelope(t, 0.02, 0.04); });
+  return SweptNoise(0.12, 1400, 5000, 3.0, 202,
+                    [](double t) { return PercEnvelope(t, 0.02, 0.04); });
 }
 
 Buffer Hit1() {  // a punch landing
@@ -75,7 +83,8 @@ Buffer BadHit1() {  // a dull knock
   for (size_t i = 0; i < b.samples.size(); ++i) {
     const double t = static_cast<double>(i) / kEffectRate;
     const double body = Thump(t, 130, 50, 0.04) * PercEnvelope(t, 0.002, 0.06);
-    b.samples[i] = static_cast<float>(0.8 * body + 0.5 * low.Step(noise.Next()) * PercEnvelope(t, 0.001, 0.03));
+    b.samples[i] = static_cast<float>(0.8 * body +
+                                      0.5 * low.Step(noise.Next()) * PercEnvelope(t, 0.001, 0.03));
   }
   return b;
 }
@@ -99,7 +108,8 @@ Buffer Select() {  // a short blip
   Buffer b = Buffer::Silence(kEffectRate, 1, 0.07);
   for (size_t i = 0; i < b.samples.size(); ++i) {
     const double t = static_cast<double>(i) / kEffectRate;
-    b.samples[i] = static_cast<float>(SoftSquare(Sweep(t, 0.02, 880, 990) * t) * PercEnvelope(t, 0.002, 0.025));
+    b.samples[i] = static_cast<float>(SoftSquare(Sweep(t, 0.02, 880, 990) * t) *
+                                      PercEnvelope(t, 0.002, 0.025));
   }
   return b;
 }
@@ -130,7 +140,8 @@ Buffer SuperAction() {  // a rising charge with a shimmer
     phase += Sweep(t, seconds * 0.8, 180, 1500) / kEffectRate;
     const double tremolo = 0.75 + 0.25 * std::sin(2 * kPi * 18 * t);
     const double level = NoteEnvelope(t, seconds - 0.15, 0.02, 0.15);
-    b.samples[i] = static_cast<float>((SoftSaw(phase) * tremolo + 0.35 * high.Step(noise.Next())) * level);
+    b.samples[i] =
+        static_cast<float>((SoftSaw(phase) * tremolo + 0.35 * high.Step(noise.Next())) * level);
   }
   return b;
 }
@@ -144,11 +155,16 @@ struct Formants {
 
 Formants VowelFormants(char vowel) {
   switch (vowel) {
-    case 'a': return {800, 1350, 2800};
-    case 'e': return {500, 2000, 2850};
-    case 'i': return {330, 2550, 3200};
-    case 'o': return {520, 920, 2700};
-    default: return {360, 820, 2600};  // 'u'
+    case 'a':
+      return {800, 1350, 2800};
+    case 'e':
+      return {500, 2000, 2850};
+    case 'i':
+      return {330, 2550, 3200};
+    case 'o':
+      return {520, 920, 2700};
+    default:
+      return {360, 820, 2600};  // 'u'
   }
 }
 
@@ -157,18 +173,24 @@ Formants VowelFormants(char vowel) {
 // level); a leading 'y' starts from the i vowel.
 struct VoiceSpec {
   const char* path;
-  double pitch;       // Hz at the start
-  double pitchEnd;    // ratio to `pitch` at the end
+  double pitch;     // Hz at the start
+  double pitchEnd;  // ratio to `pitch` at the end
   double seconds;
-  char consonant;     // 0 none, 'h' breath, 's' hiss, 'k' or 't' a click
+  char consonant;  // 0 none, 'h' breath, 's' hiss, 'k' or 't' a click
   const char* vowels;
-  double vibrato;     // depth as a ratio of the pitch
+  double vibrato;  // depth as a ratio of the pitch
 };
 
 Buffer Voice(const VoiceSpec& spec) {
   Buffer b = Buffer::Silence(kVoiceRate, 1, spec.seconds);
   const size_t frames = b.samples.size();
-  const double onset = spec.consonant == 0 ? 0.0 : (spec.consonant == 'h' || spec.consonant == 's') ? 0.05 : 0.015;
+  // A breath or a hiss takes a moment before the vowel; a click hardly any.
+  double onset = 0.0;
+  if (spec.consonant == 'h' || spec.consonant == 's') {
+    onset = 0.05;
+  } else if (spec.consonant != 0) {
+    onset = 0.015;
+  }
   const std::string vowels = spec.vowels;
   Noise noise(static_cast<uint32_t>(spec.pitch * 1000 + vowels.size()));
   Resonator f1(Resonator::Kind::BandPass, kVoiceRate), f2(Resonator::Kind::BandPass, kVoiceRate),
@@ -179,7 +201,8 @@ Buffer Voice(const VoiceSpec& spec) {
   for (size_t i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / kVoiceRate;
     // Where in the vowel string we are, gliding between neighbours.
-    const double u = std::clamp((t - onset) / voiced, 0.0, 1.0) * static_cast<double>(vowels.size() - 1);
+    const double u =
+        std::clamp((t - onset) / voiced, 0.0, 1.0) * static_cast<double>(vowels.size() - 1);
     const size_t k = std::min(static_cast<size_t>(u), vowels.size() - 1);
     const size_t k2 = std::min(k + 1, vowels.size() - 1);
     auto formantsOf = [&](size_t j) {
@@ -195,7 +218,9 @@ Buffer Voice(const VoiceSpec& spec) {
     f3.Tune(a.f3 + (c.f3 - a.f3) * mix, 12);
     double tap = 1.0;
     const double nearest = std::round(u);
-    if (vowels[static_cast<size_t>(nearest)] == 'r') tap = 0.25 + 0.75 * std::min(1.0, std::fabs(u - nearest) * 3.0);
+    if (vowels[static_cast<size_t>(nearest)] == 'r') {
+      tap = 0.25 + 0.75 * std::min(1.0, std::fabs(u - nearest) * 3.0);
+    }
 
     const double progress = t / spec.seconds;
     double f0 = spec.pitch * std::pow(spec.pitchEnd, progress);
@@ -207,13 +232,16 @@ Buffer Voice(const VoiceSpec& spec) {
     for (int h = 1; h <= harmonics; ++h) buzz += std::sin(2 * kPi * h * phase) / std::pow(h, 1.1);
     buzz += 0.05 * noise.Next();  // a little breath in the voice
 
-    const double voicedLevel = t < onset ? 0.0 : NoteEnvelope(t - onset, voiced - 0.06, 0.015, 0.06);
+    const double voicedLevel =
+        t < onset ? 0.0 : NoteEnvelope(t - onset, voiced - 0.06, 0.015, 0.06);
     double v = (f1.Step(static_cast<float>(buzz)) + 0.6 * f2.Step(static_cast<float>(buzz)) +
-                0.3 * f3.Step(static_cast<float>(buzz))) * voicedLevel * tap;
+                0.3 * f3.Step(static_cast<float>(buzz))) *
+               voicedLevel * tap;
     if (spec.consonant != 0 && t < onset + 0.02) {
       const double len = onset + 0.02;
-      double level = spec.consonant == 'k' || spec.consonant == 't' ? PercEnvelope(t, 0.001, 0.006) * 3.0
-                                                                    : NoteEnvelope(t, len - 0.02, 0.01, 0.02);
+      double level = spec.consonant == 'k' || spec.consonant == 't'
+                         ? PercEnvelope(t, 0.001, 0.006) * 3.0
+                         : NoteEnvelope(t, len - 0.02, 0.01, 0.02);
       v += hiss.Step(noise.Next()) * level * (spec.consonant == 'h' ? 0.5 : 0.8);
     }
     b.samples[i] = static_cast<float>(v);
@@ -222,38 +250,28 @@ Buffer Voice(const VoiceSpec& spec) {
   return b;
 }
 
-// Apil's voice sits lower than Yome's; each line has its own vowels, length and contour.
+// In the order the game loads them. Apil's voice sits lower than Yome's; each line has its own
+// vowels, length and contour.
 const VoiceSpec kVoices[] = {
-    {"data/voice/yo_01.wav", 290, 1.15, 0.22, 0, "yo", 0.0},
-    {"data/voice/attack_01.wav", 300, 0.85, 0.18, 'h', "a", 0.0},
-    {"data/voice/attack_02.wav", 310, 0.8, 0.2, 0, "ya", 0.0},
-    {"data/voice/attack_03.wav", 280, 1.3, 0.45, 't', "eiya", 0.02},
-    {"data/voice/yo_02.wav", 300, 1.1, 0.14, 'h', "u", 0.0},
-    {"data/voice/damage_01.wav", 320, 0.7, 0.26, 0, "ua", 0.0},
-    {"data/voice/attack_04.wav", 300, 0.9, 0.3, 't', "a", 0.015},
-    {"data/voice/damage_02.wav", 360, 0.65, 0.22, 0, "a", 0.0},
-    {"data/voice/damage_03.wav", 340, 0.45, 0.8, 0, "aau", 0.03},
-    {"data/voice/ORAORA.wav", 300, 1.1, 0.12, 0, "ora", 0.0},
-    {"data/voice/yome_dead.wav", 460, 0.5, 0.7, 'k', "yaa", 0.035},
-    {"data/voice/yome_atk2.wav", 420, 1.1, 0.2, 0, "ei", 0.0},
-    {"data/voice/yome_atk3.wav", 430, 0.8, 0.3, 'h', "aa", 0.0},
-    {"data/voice/yome_atk4.wav", 440, 0.85, 0.16, 0, "ya", 0.0},
-    {"data/voice/yome_atk5.wav", 410, 0.9, 0.25, 't', "o", 0.0},
-    {"data/voice/yome_damage1.wav", 480, 0.65, 0.22, 'k', "ya", 0.0},
-    {"data/voice/yome_damage2.wav", 460, 0.7, 0.25, 0, "ua", 0.0},
-    {"data/voice/yome_jump.wav", 430, 1.2, 0.15, 'h', "o", 0.0},
-    {"data/voice/yome_shot1.wav", 420, 0.95, 0.25, 's', "a", 0.0},
-};
-
-// The order the game loads the voices in.
-const char* const kVoiceOrder[] = {
-    "data/voice/yo_01.wav",        "data/voice/attack_01.wav",  "data/voice/attack_02.wav",
-    "data/voice/attack_03.wav",    "data/voice/yo_02.wav",      "data/voice/damage_01.wav",
-    "data/voice/attack_04.wav",    "data/voice/damage_02.wav",  "data/voice/damage_03.wav",
-    "data/voice/ORAORA.wav",       "data/voice/yome_dead.wav",  "data/voice/yome_atk2.wav",
-    "data/voice/yome_atk3.wav",    "data/voice/yome_atk4.wav",  "data/voice/yome_atk5.wav",
-    "data/voice/yome_damage1.wav", "data/voice/yome_damage2.wav", "data/voice/yome_jump.wav",
-    "data/voice/yome_shot1.wav",
+    {"voice/yo_01.wav", 290, 1.15, 0.22, 0, "yo", 0.0},
+    {"voice/attack_01.wav", 300, 0.85, 0.18, 'h', "a", 0.0},
+    {"voice/attack_02.wav", 310, 0.8, 0.2, 0, "ya", 0.0},
+    {"voice/attack_03.wav", 280, 1.3, 0.45, 't', "eiya", 0.02},
+    {"voice/yo_02.wav", 300, 1.1, 0.14, 'h', "u", 0.0},
+    {"voice/damage_01.wav", 320, 0.7, 0.26, 0, "ua", 0.0},
+    {"voice/attack_04.wav", 300, 0.9, 0.3, 't', "a", 0.015},
+    {"voice/damage_02.wav", 360, 0.65, 0.22, 0, "a", 0.0},
+    {"voice/damage_03.wav", 340, 0.45, 0.8, 0, "aau", 0.03},
+    {"voice/ORAORA.wav", 300, 1.1, 0.12, 0, "ora", 0.0},
+    {"voice/yome_dead.wav", 460, 0.5, 0.7, 'k', "yaa", 0.035},
+    {"voice/yome_atk2.wav", 420, 1.1, 0.2, 0, "ei", 0.0},
+    {"voice/yome_atk3.wav", 430, 0.8, 0.3, 'h', "aa", 0.0},
+    {"voice/yome_atk4.wav", 440, 0.85, 0.16, 0, "ya", 0.0},
+    {"voice/yome_atk5.wav", 410, 0.9, 0.25, 't', "o", 0.0},
+    {"voice/yome_damage1.wav", 480, 0.65, 0.22, 'k', "ya", 0.0},
+    {"voice/yome_damage2.wav", 460, 0.7, 0.25, 0, "ua", 0.0},
+    {"voice/yome_jump.wav", 430, 1.2, 0.15, 'h', "o", 0.0},
+    {"voice/yome_shot1.wav", 420, 0.95, 0.25, 's', "a", 0.0},
 };
 
 // Writes a file, making its folders; false when either cannot be done (never throws).
@@ -263,43 +281,30 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), error);
   if (error) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   out.close();
   return static_cast<bool>(out);
 }
 
-}  // namespace
-
+// The effects and voices, in the order the game loads them.
 std::vector<ShortSound> MakeShortSounds() {
   std::vector<ShortSound> sounds = {
-      {"data/se/NoHit1.wav", NoHit1()},   {"data/se/NoHit2.wav", NoHit2()},
-      {"data/se/Hit1.wav", Hit1()},       {"data/se/BadHit1.wav", BadHit1()},
-      {"data/se/Item1.wav", Item1()},     {"data/se/Select.wav", Select()},
-      {"data/se/Dead1.wav", Dead1()},     {"data/se/SuperAction.wav", SuperAction()},
+      {"se/NoHit1.wav", NoHit1()}, {"se/NoHit2.wav", NoHit2()},
+      {"se/Hit1.wav", Hit1()},     {"se/BadHit1.wav", BadHit1()},
+      {"se/Item1.wav", Item1()},   {"se/Select.wav", Select()},
+      {"se/Dead1.wav", Dead1()},   {"se/SuperAction.wav", SuperAction()},
   };
   for (ShortSound& s : sounds) s.buffer.Normalise(0.8f);
-  for (const char* path : kVoiceOrder) {
-    for (const VoiceSpec& spec : kVoices) {
-      if (std::string(spec.path) == path) sounds.push_back({path, Voice(spec)});
-    }
-  }
+  for (const VoiceSpec& spec : kVoices) sounds.push_back({spec.path, Voice(spec)});
   return sounds;
 }
 
-std::vector<std::string> GameSoundPaths() {
-  std::vector<std::string> paths;
-  for (const char* path : {"data/se/NoHit1.wav", "data/se/NoHit2.wav", "data/se/Hit1.wav",
-                           "data/se/BadHit1.wav", "data/se/Item1.wav", "data/se/Select.wav",
-                           "data/se/Dead1.wav", "data/se/SuperAction.wav"}) {
-    paths.emplace_back(path);
-  }
-  for (const char* path : kVoiceOrder) paths.emplace_back(path);
-  for (const Song& song : GameSongs()) paths.push_back(std::string("data/bgm/") + song.name + ".mp3");
-  return paths;
-}
+}  // namespace
 
-bool WriteGameSounds(const std::string& root, std::string* error) {
-  const std::string base = root.empty() || root.back() == '/' ? root : root + "/";
+bool WriteGameSounds(const std::string& dataFolder, std::string* error) {
+  const std::string base =
+      dataFolder.empty() || dataFolder.back() == '/' ? dataFolder : dataFolder + "/";
   for (const ShortSound& s : MakeShortSounds()) {
     const auto wav = testdata::EncodeWav(s.buffer.ToInt16(), s.buffer.channels, s.buffer.rate);
     if (!WriteBytes(base + s.path, wav)) {
@@ -308,7 +313,7 @@ bool WriteGameSounds(const std::string& root, std::string* error) {
     }
   }
   for (const Song& song : GameSongs()) {
-    const std::string path = base + "data/bgm/" + song.name + ".mp3";
+    const std::string path = base + "bgm/" + song.name + ".mp3";
     const Buffer music = RenderSong(song);
     const auto mp3 = EncodeMp3(music.ToInt16(), music.channels, music.rate);
     if (mp3.empty() || !WriteBytes(path, mp3)) {

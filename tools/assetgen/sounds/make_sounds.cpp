@@ -1,5 +1,5 @@
-// Writes the game's effects, voices and music under a folder (its data/se, data/voice and
-// data/bgm), the same bytes on every run.
+// Writes the game's effects, voices and music into a data folder (its se/, voice/ and bgm/), the
+// same bytes on every run: make_sounds <data folder>.
 #include <cstdio>
 #include <string>
 
@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <data folder>\n", argv[0]);
     return 2;
   }
   std::string failed;

@@ -37,7 +37,7 @@ std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& samples, int channels
   lame_set_VBR(enc.flags, vbr_off);
   lame_set_brate(enc.flags, kbps);
   lame_set_quality(enc.flags, 5);
-  lame_set_bWriteVbrTag(enc.flags, 1);           // the info frame with delay and padding
+  lame_set_bWriteVbrTag(enc.flags, 1);            // the info frame with delay and padding
   lame_set_write_id3tag_automatic(enc.flags, 0);  // the stream alone, no tags around it
   if (lame_init_params(enc.flags) < 0) return {};
 
@@ -48,11 +48,10 @@ std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& samples, int channels
   if (frames > 0) {
     // The input is not modified; LAME's interface just lacks the const.
     auto* pcm = const_cast<short*>(samples.data());
-    written = channels == 2
-                  ? lame_encode_buffer_interleaved(enc.flags, pcm, frames, out.data(),
-                                                   static_cast<int>(out.size()))
-                  : lame_encode_buffer(enc.flags, pcm, pcm, frames, out.data(),
-                                       static_cast<int>(out.size()));
+    written = channels == 2 ? lame_encode_buffer_interleaved(enc.flags, pcm, frames, out.data(),
+                                                             static_cast<int>(out.size()))
+                            : lame_encode_buffer(enc.flags, pcm, pcm, frames, out.data(),
+                                                 static_cast<int>(out.size()));
     if (written < 0) return {};
   }
   std::vector<uint8_t> tail(7200);

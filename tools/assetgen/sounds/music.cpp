@@ -209,7 +209,8 @@ Buffer RenderSong(const Song& song) {
           AddBass(canvas, at, eighth * 0.85, root + (e % 2 == 1 ? 12 : 0));
           break;
         default:
-          if (e % 2 == 0) AddBass(canvas, at, beat * 0.9, e % 4 == 2 ? DegreeNote(song, chord + 4) : root);
+          if (e % 2 == 0)
+            AddBass(canvas, at, beat * 0.9, e % 4 == 2 ? DegreeNote(song, chord + 4) : root);
           break;
       }
     }
@@ -249,15 +250,16 @@ Buffer RenderSong(const Song& song) {
   if (!song.loop && song.bars == 1) {
     // A jingle: the tonic chord climbed in eighths.
     const int steps[8] = {0, 2, 4, 7, 9, 11, 14, 14};
-    for (int e = 0; e < 7; ++e) AddLead(canvas, song, e * eighth, eighth * 0.9, DegreeNote(high, steps[e]), 0.2f);
+    for (int e = 0; e < 7; ++e)
+      AddLead(canvas, song, e * eighth, eighth * 0.9, DegreeNote(high, steps[e]), 0.2f);
   } else {
     const std::vector<int> melody = MakeMelody(song);
     for (size_t i = 0; i < melody.size(); ++i) {
       if (melody[i] == kHold) continue;
       size_t end = i + 1;
       while (end < melody.size() && melody[end] == kHold) ++end;
-      AddLead(canvas, song, static_cast<double>(i) * eighth, static_cast<double>(end - i) * eighth * 0.92,
-              DegreeNote(high, melody[i]), 0.17f);
+      AddLead(canvas, song, static_cast<double>(i) * eighth,
+              static_cast<double>(end - i) * eighth * 0.92, DegreeNote(high, melody[i]), 0.17f);
     }
   }
   if (!song.loop) {

@@ -14,17 +14,17 @@ namespace soundgen {
 enum class Lead { Square, Saw, Sine };
 
 struct Song {
-  const char* name;     // the file's stem, e.g. "Stage1"
+  const char* name;  // the file's stem, e.g. "Stage1"
   double bpm;
-  int bars;             // 4 beats each
-  int rootNote;         // MIDI note of the key's tonic in the bass octave
-  bool minor;           // natural minor, else major
+  int bars;                 // 4 beats each
+  int rootNote;             // MIDI note of the key's tonic in the bass octave
+  bool minor;               // natural minor, else major
   std::vector<int> chords;  // scale degree (0..6) of each bar's chord, repeated over the bars
   Lead lead;
-  int bassStyle;        // 0 quarter roots, 1 octave eighths, 2 root and fifth
-  int drumStyle;        // 0 rock (kick 1 and 3), 1 four on the floor, 2 half time, 3 none
-  uint32_t seed;        // picks the melody
-  bool loop;            // false: a piece played once, which ends on its tonic and fades out
+  int bassStyle;  // 0 quarter roots, 1 octave eighths, 2 root and fifth
+  int drumStyle;  // 0 rock (kick 1 and 3), 1 four on the floor, 2 half time, 3 none
+  uint32_t seed;  // picks the melody
+  bool loop;      // false: a piece played once, which ends on its tonic and fades out
 };
 
 // Renders the piece as 44.1 kHz stereo. A looped piece is exactly `bars` bars long; one played

@@ -1,6 +1,6 @@
 # The game's own sounds: effects and voices as WAV, music as MP3 encoded with LAME.
 #   zandrel_soundgen  the synthesis and the list of files (tests use it too)
-#   make_sounds       writes them under the folder given as its argument
+#   make_sounds       writes them into the data folder given as its argument (se/, voice/, bgm/)
 pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
 
 set(ZANDREL_SOUNDGEN_DIR ${CMAKE_CURRENT_LIST_DIR})

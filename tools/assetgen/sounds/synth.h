@@ -18,7 +18,9 @@ struct Buffer {
   std::vector<float> samples;
 
   static Buffer Silence(int rate, int channels, double seconds);
-  size_t Frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+  size_t Frames() const {
+    return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+  }
   // Converts to 16-bit with a soft limit so that loud peaks round off instead of clipping hard.
   std::vector<int16_t> ToInt16() const;
   // Scales the whole buffer so its largest magnitude is `peak`.
