@@ -150,8 +150,11 @@ std::vector<int> MakeMelody(const Song& song) {
       continue;
     }
     if (!onset[i % 16]) continue;
-    degree += next(5) - 2;
-    degree = std::clamp(degree, 3, 13);
+    // A step of up to two degrees, drawn back toward the middle of the range once it strays.
+    int step = next(5) - 2;
+    if (degree < 6 && step < 0) step = -step;
+    if (degree > 11 && step > 0) step = -step;
+    degree = std::clamp(degree + step, 3, 13);
     if (i % 2 == 0) {
       // On the beat, land on a tone of the bar's chord.
       const int chord = song.chords[static_cast<size_t>(bar) % song.chords.size()];
