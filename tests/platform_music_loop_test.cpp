@@ -3,6 +3,7 @@
 // looped piece turns without a gap.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 

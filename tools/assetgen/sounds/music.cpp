@@ -294,7 +294,7 @@ const std::vector<Song>& GameSongs() {
       {"Battle1", 168, 4, 47, true, {0, 5, 6, 0}, Lead::Saw, 1, 1, 9, true},
       {"Survival", 150, 4, 43, true, {0, 3, 5, 4}, Lead::Square, 2, 0, 10, true},
       {"ex_stage", 126, 4, 37, true, {0, 5, 0, 6}, Lead::Sine, 1, 1, 11, true},
-      {"Clear", 220, 1, 48, false, {0}, Lead::Square, 0, 3, 12, false},
+      {"Clear", 250, 1, 48, false, {0}, Lead::Square, 0, 3, 12, false},
       {"Apil", 90, 15, 41, false, {0, 5, 3, 4}, Lead::Sine, 0, 2, 13, false},
   };
   return songs;

@@ -1,5 +1,5 @@
 # The game's own sounds: effects and voices as WAV, music as MP3 encoded with LAME.
-#   zandrel_soundgen  the synthesis and the list of files (tests use it too)
+#   zandrel_soundgen  the synthesis, the MP3 encoding and the list of files
 #   make_sounds       writes them into the data folder given as its argument (se/, voice/, bgm/)
 pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
 
@@ -13,12 +13,11 @@ target_link_libraries(zandrel_soundgen PUBLIC zandrel_testdata PRIVATE PkgConfig
 add_executable(make_sounds ${ZANDREL_SOUNDGEN_DIR}/make_sounds.cpp)
 target_link_libraries(make_sounds PRIVATE zandrel_soundgen)
 
-# The tests that check the generated set and decode its music.
-foreach(sound_test IN ITEMS platform_music_loop_test game_sounds_test)
-  if(TARGET ${sound_test})
-    target_link_libraries(${sound_test} PRIVATE zandrel_soundgen)
-  endif()
-endforeach()
+# The decoding of music encoded as the game's is, and the generated set run as the build runs it.
+# Included after the tests' folder, so that their targets exist here.
+if(TARGET platform_music_loop_test)
+  target_link_libraries(platform_music_loop_test PRIVATE zandrel_soundgen)
+endif()
 if(TARGET game_sounds_test)
   target_compile_definitions(game_sounds_test PRIVATE MAKE_SOUNDS_TOOL="$<TARGET_FILE:make_sounds>")
   add_dependencies(game_sounds_test make_sounds)
