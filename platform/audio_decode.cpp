@@ -1,8 +1,10 @@
 // WAV and MP3 decoding into the mixer's format. Every size and offset read from a file is checked
-// against the bytes actually there; a file that does not add up is refused, never half-trusted.
+// against the bytes actually there; a file that does not add up is refused, never half-trusted,
+// except for the one size that is often a placeholder: a WAV's samples play up to the file's end.
 #include "audio_decode.h"
 
 #include <mpg123.h>
+#include <samplerate.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,27 +64,46 @@ bool AppendAsMixFormat(const int16_t* in, size_t frames, int channels, int rate,
   if (outFrames == 0) outFrames = 1;
   const uint64_t have = out->size() / 2;
   if (outFrames > kMaxSoundFrames || have + outFrames > kMaxSoundFrames) return false;
-  out->reserve(static_cast<size_t>((have + outFrames) * 2));
 
-  auto left = [&](size_t i) { return static_cast<int64_t>(in[i * channels]); };
-  auto right = [&](size_t i) { return static_cast<int64_t>(in[i * channels + channels - 1]); };
+  auto left = [&](size_t i) { return in[i * channels]; };
+  auto right = [&](size_t i) { return in[i * channels + channels - 1]; };
   if (rate == kMixRate) {
+    out->reserve(static_cast<size_t>((have + outFrames) * 2));
     for (size_t i = 0; i < frames; ++i) {
-      out->push_back(static_cast<int16_t>(left(i)));
-      out->push_back(static_cast<int16_t>(right(i)));
+      out->push_back(left(i));
+      out->push_back(right(i));
     }
     return true;
   }
-  // Output frame j sits at source position j * rate / kMixRate; interpolate between the two
-  // source frames around it (the last one stands in for the frame after the end).
-  for (uint64_t j = 0; j < outFrames; ++j) {
-    const uint64_t pos = j * srcRate;
-    const size_t i = static_cast<size_t>(pos / mixRate);
-    const int64_t frac = static_cast<int64_t>(pos % mixRate);
-    const size_t next = i + 1 < frames ? i + 1 : i;
-    const int64_t m = static_cast<int64_t>(mixRate);
-    out->push_back(static_cast<int16_t>(left(i) + (left(next) - left(i)) * frac / m));
-    out->push_back(static_cast<int16_t>(right(i) + (right(next) - right(i)) * frac / m));
+
+  // Any other rate goes through a band-limited (windowed sinc) converter: interpolating straight
+  // lines between samples folds the source's images back into the audible band, which sounds as
+  // a fizz over low-rate voices.
+  const double ratio = static_cast<double>(kMixRate) / rate;
+  if (src_is_valid_ratio(ratio) == 0) return false;
+  std::vector<float> source(frames * static_cast<size_t>(channels));
+  src_short_to_float_array(in, source.data(), static_cast<int>(source.size()));
+  // Room for the converter to give a few frames more than the exact length; the result is then
+  // cut (or, at the very end, padded with its last frame) to exactly outFrames, so lengths stay
+  // a plain function of the source's length and rate.
+  const size_t room = static_cast<size_t>(outFrames) + 64;
+  std::vector<float> converted(room * static_cast<size_t>(channels));
+  SRC_DATA job{};
+  job.data_in = source.data();
+  job.input_frames = static_cast<long>(frames);
+  job.data_out = converted.data();
+  job.output_frames = static_cast<long>(room);
+  job.end_of_input = 1;
+  job.src_ratio = ratio;
+  if (src_simple(&job, SRC_SINC_MEDIUM_QUALITY, channels) != 0 || job.output_frames_gen <= 0) {
+    return false;
+  }
+  const size_t made = static_cast<size_t>(job.output_frames_gen);
+  out->reserve(static_cast<size_t>((have + outFrames) * 2));
+  for (size_t j = 0; j < outFrames; ++j) {
+    const float* frame = converted.data() + std::min(j, made - 1) * static_cast<size_t>(channels);
+    out->push_back(FloatToSample(frame[0]));
+    out->push_back(FloatToSample(frame[channels - 1]));
   }
   return true;
 }
@@ -93,9 +114,11 @@ bool DecodeWav(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
       std::memcmp(data + 8, "WAVE", 4) != 0) {
     return false;
   }
-  // Chunks are walked within the RIFF size, or the file when that claims more than is there
-  // (a chunk that then runs past the end is caught below).
-  const uint64_t riffEnd = std::min<uint64_t>(8ull + Read32(data + 4), size);
+  // Chunks are walked within the RIFF size, or the file when that claims more than is there.
+  // A WAV written to a pipe could not go back to fill in its sizes, and leaves placeholders
+  // (0x7FFFF000, 0xFFFFFFFF, or 0 for the RIFF size): those too mean "up to the end".
+  const uint32_t riffSize = Read32(data + 4);
+  const uint64_t riffEnd = riffSize < 4 ? size : std::min<uint64_t>(8ull + riffSize, size);
 
   const uint8_t* fmt = nullptr;
   uint32_t fmtSize = 0;
@@ -104,13 +127,19 @@ bool DecodeWav(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
   uint64_t offset = 12;
   while (offset + 8 <= riffEnd && (fmt == nullptr || pcm == nullptr)) {
     const uint8_t* chunk = data + offset;
-    const uint32_t chunkSize = Read32(chunk + 4);
+    uint32_t chunkSize = Read32(chunk + 4);
     const uint64_t body = offset + 8;
-    if (body + chunkSize > size) return false;  // truncated or lying chunk size
+    const bool isData = std::memcmp(chunk, "data", 4) == 0;
+    if (body + chunkSize > size) {
+      // Samples that run past the end are a placeholder size or a cut file: what is there is
+      // played. Any other chunk that does not fit is a damaged header.
+      if (!isData) return false;
+      chunkSize = static_cast<uint32_t>(size - body);
+    }
     if (std::memcmp(chunk, "fmt ", 4) == 0 && fmt == nullptr) {
       fmt = data + body;
       fmtSize = chunkSize;
-    } else if (std::memcmp(chunk, "data", 4) == 0 && pcm == nullptr) {
+    } else if (isData && pcm == nullptr) {
       pcm = data + body;
       pcmSize = chunkSize;
     }
@@ -204,6 +233,10 @@ bool DecodeMp3(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
   for (size_t i = 0; i < rateCount; ++i) {
     mpg123_format(mh.handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   }
+  // Encoders delay the start of the music and pad the last frame; their info frame tells by how
+  // much, and the decoder cuts both off only when asked to. Without that a looped piece would
+  // hiccup through some 50 ms of silence at every turn.
+  mpg123_param(mh.handle, MPG123_ADD_FLAGS, MPG123_GAPLESS, 0.0);
   // The whole file is in memory: feed it in one go, no temporary file.
   if (mpg123_open_feed(mh.handle) != MPG123_OK) return false;
   if (mpg123_feed(mh.handle, data, size) != MPG123_OK) return false;

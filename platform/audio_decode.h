@@ -23,9 +23,10 @@ bool DecodeWav(const uint8_t* data, size_t size, std::vector<int16_t>* out);
 bool DecodeMp3(const uint8_t* data, size_t size, std::vector<int16_t>* out);
 
 // Appends `frames` frames of interleaved int16 audio with `channels` (1 or 2) channels at `rate`
-// to `out`, converted to the mixer's format: mono is copied to both sides, and any other rate
-// is resampled linearly (exact integer arithmetic, so a kMixRate input passes unchanged).
-// Returns false when the result would pass kMaxSoundFrames.
+// to `out`, converted to the mixer's format: mono is copied to both sides, a kMixRate input
+// passes unchanged, and any other rate is resampled band-limited to exactly
+// frames * kMixRate / rate frames (at least one). Returns false when the result would pass
+// kMaxSoundFrames or the rate is too far from kMixRate to convert.
 bool AppendAsMixFormat(const int16_t* in, size_t frames, int channels, int rate,
                        std::vector<int16_t>* out);
 

@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  libpng-dev zlib1g-dev libjpeg-dev libmpg123-dev libfreetype-dev
+  libpng-dev zlib1g-dev libjpeg-dev libmpg123-dev libfreetype-dev libsamplerate0-dev
+  libmp3lame-dev
   fonts-ipafont-gothic
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev

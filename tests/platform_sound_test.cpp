@@ -478,14 +478,122 @@ TEST_F(SoundTest, WavSampleFormatsConvertToSixteenBitStereo) {
   }
 }
 
-TEST_F(SoundTest, ResamplingInterpolatesLinearly) {
-  // 22.05 kHz: every source frame becomes two, the second halfway to the next frame.
-  const int h = Load("half.wav", testdata::EncodeWav({0, 1000, 2000, 3000}, 1, 22050));
-  ASSERT_EQ(platform::SoundLengthFrames(h), 8);
-  ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
-  const auto out = Mix(8);
-  const int16_t expected[] = {0, 500, 1000, 1500, 2000, 2500, 3000, 3000};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(out[2 * i], expected[i]) << i;
+// The power spectrum of `frames` mixed frames (left side) under a Hann window, one value per
+// bin of kMixRate / frames Hz from 0 to half the mixer's rate.
+std::vector<double> PowerSpectrum(const std::vector<int16_t>& stereo, size_t first, size_t frames) {
+  std::vector<double> x(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    const double hann =
+        0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / static_cast<double>(frames));
+    x[i] = stereo[(first + i) * 2] * hann;
+  }
+  std::vector<double> power(frames / 2 + 1);
+  for (size_t k = 0; k < power.size(); ++k) {
+    // A direct DFT with the twiddle factor advanced by rotation.
+    const double w = 2 * M_PI * static_cast<double>(k) / static_cast<double>(frames);
+    const double c = std::cos(w), sn = std::sin(w);
+    double re = 0, im = 0, cr = 1, ci = 0;
+    for (size_t i = 0; i < frames; ++i) {
+      re += x[i] * cr;
+      im -= x[i] * ci;
+      const double nr = cr * c - ci * sn;
+      ci = cr * sn + ci * c;
+      cr = nr;
+    }
+    power[k] = re * re + im * im;
+  }
+  return power;
+}
+
+// A voice recorded at a low rate keeps its pitch and level, and gains nothing above the band its
+// rate could hold: straight-line interpolation between its samples would leave images of every
+// tone there (a 2.4 kHz tone at 8 kHz would leave -13 dB at 5.6 kHz), heard as a fizz.
+TEST_F(SoundTest, ResamplingKeepsTheToneAndAddsNothingAboveTheSourceBand) {
+  const int rates[] = {8000, 11025, 16000, 22050, 32000};
+  for (int rate : rates) {
+    SCOPED_TRACE(rate);
+    const double tone = 0.3 * rate;  // well inside the band, with its images close above it
+    std::vector<int16_t> samples;
+    for (int i = 0; i < rate / 2; ++i) {
+      samples.push_back(
+          static_cast<int16_t>(std::lrint(16000 * std::sin(2 * M_PI * tone * i / rate))));
+    }
+    const int h = Load("voice.wav", testdata::EncodeWav(samples, 1, rate));
+    ASSERT_NE(h, -1);
+    const int frames = rate / 2 * platform::kMixRate / rate;
+    ASSERT_EQ(platform::SoundLengthFrames(h), frames);
+    ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
+    const auto out = Mix(frames);
+
+    const size_t window = 2048, first = 8000;  // away from the start and the end
+    const auto power = PowerSpectrum(out, first, window);
+    const double binHz = static_cast<double>(platform::kMixRate) / window;
+    size_t peak = 0;
+    double total = 0, above = 0;
+    for (size_t k = 0; k < power.size(); ++k) {
+      total += power[k];
+      if (power[k] > power[peak]) peak = k;
+      if (static_cast<double>(k) * binHz > 0.52 * rate) above += power[k];
+    }
+    EXPECT_NEAR(static_cast<double>(peak) * binHz, tone, binHz);
+    EXPECT_LT(above / total, 1e-5) << "share of the power above the source's band";
+    // The level is kept: the RMS of a sine of amplitude 16000.
+    double sum = 0;
+    for (size_t i = 0; i < window; ++i) {
+      sum += static_cast<double>(out[(first + i) * 2]) * out[(first + i) * 2];
+    }
+    EXPECT_NEAR(std::sqrt(sum / window), 16000 / std::sqrt(2.0), 16000 * 0.03);
+    // Both sides carry the mono source.
+    for (size_t i = 0; i < out.size(); i += 2) ASSERT_EQ(out[i], out[i + 1]) << i / 2;
+    DeleteSoundMem(h, FALSE);
+  }
+}
+
+// A WAV written to a pipe cannot go back to fill in its sizes: the writer leaves placeholders,
+// and the samples run to the end of the file. A file cut inside its samples plays the whole frames
+// it holds.
+TEST_F(SoundTest, PipeWrittenAndCutWavsPlayTheWholeFramesTheyHold) {
+  std::vector<int16_t> ramp;
+  for (int i = 0; i < 100; ++i) ramp.push_back(static_cast<int16_t>(i * 100 - 5000));
+  const auto mono = testdata::EncodeWav(ramp, 1, platform::kMixRate);  // 44-byte header
+  auto withSizes = [](std::vector<uint8_t> v, uint32_t riff, uint32_t data) {
+    for (int b = 0; b < 4; ++b) v[4 + b] = static_cast<uint8_t>(riff >> (8 * b));
+    for (int b = 0; b < 4; ++b) v[40 + b] = static_cast<uint8_t>(data >> (8 * b));
+    return v;
+  };
+  auto cut = [](std::vector<uint8_t> v, size_t size) {
+    v.resize(size);
+    return v;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int frames;
+  };
+  const Case cases[] = {
+      {"placeholders 0x7FFFF024 and 0x7FFFF000", withSizes(mono, 0x7FFFF024u, 0x7FFFF000u), 100},
+      {"placeholders 0x7FFFFFFF", withSizes(mono, 0x7FFFFFFFu, 0x7FFFFFFFu), 100},
+      {"placeholders 0xFFFFFFFF", withSizes(mono, 0xFFFFFFFFu, 0xFFFFFFFFu), 100},
+      {"RIFF size left at zero", withSizes(mono, 0, 0x7FFFF000u), 100},
+      {"data size past the end, RIFF size right", withSizes(mono, 36 + 200, 0x7FFFFFFFu), 100},
+      {"cut inside the samples", cut(mono, 44 + 150), 75},
+      {"cut inside a sample", cut(mono, 44 + 151), 75},
+      {"placeholders and a cut", cut(withSizes(mono, 0x7FFFF024u, 0x7FFFF000u), 44 + 21), 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int h = Load("piped.wav", c.bytes);
+    ASSERT_NE(h, -1);
+    ASSERT_EQ(platform::SoundLengthFrames(h), c.frames);
+    ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
+    const auto out = Mix(c.frames + 10);
+    for (int i = 0; i < c.frames; ++i) ASSERT_EQ(out[2 * i], ramp[static_cast<size_t>(i)]) << i;
+    for (int i = c.frames; i < c.frames + 10; ++i) ASSERT_EQ(out[2 * i], 0) << i;
+    DeleteSoundMem(h, FALSE);
+  }
+  // At another rate the frames that are there are converted as usual.
+  const auto lowRate = withSizes(testdata::ToneWav(0.5, 22050, 2), 0x7FFFF024u, 0x7FFFF000u);
+  EXPECT_EQ(platform::SoundLengthFrames(Load("piped22.wav", lowRate)), 22050);
 }
 
 TEST_F(SoundTest, DamagedTruncatedEmptyAndUnknownFilesFailToLoad) {
@@ -517,8 +625,8 @@ TEST_F(SoundTest, DamagedTruncatedEmptyAndUnknownFilesFailToLoad) {
       {"RIFF header only", cut(good, 12)},
       {"cut inside the fmt chunk", cut(good, 30)},
       {"cut before the data chunk", cut(good, 36)},
-      {"cut inside the data", cut(good, good.size() - 100)},
-      {"data size past the end", patched(40, {0xFF, 0xFF, 0xFF, 0x7F})},
+      {"cut inside the data chunk's header", cut(good, 40)},
+      {"cut right after the data chunk's header", cut(good, 44)},
       {"fmt size past the end", patched(16, {0xFF, 0xFF, 0xFF, 0xFF})},
       {"fmt chunk too small", ShortFmtWav()},
       {"no fmt chunk", patched(12, {'j', 'u', 'n', 'k'})},
@@ -556,12 +664,23 @@ TEST_F(SoundTest, DamagedTruncatedEmptyAndUnknownFilesFailToLoad) {
   EXPECT_NE(Load("good.mp3", mp3), -1);
 }
 
-// Every byte-length cut of a small WAV and a small MP3 fails cleanly (and never crashes).
-TEST_F(SoundTest, EveryTruncationOfASmallFileFails) {
+// Every byte-length cut of a small WAV and a small MP3 is handled cleanly (and never crashes): a
+// WAV cut inside its header or its first frame fails, one cut later keeps its whole frames; an
+// MP3 cut inside a frame fails.
+TEST_F(SoundTest, EveryTruncationOfASmallFileFailsOrKeepsItsWholeFrames) {
   const auto wav = MakeWav({1, 2, 22050, 16}, Pcm16({1, 2, 3, 4, 5, 6, 7, 8}));
+  const size_t header = wav.size() - 16;  // four stereo 16-bit frames follow the header
   for (size_t size = 1; size < wav.size(); ++size) {
     std::vector<uint8_t> cut(wav.begin(), wav.begin() + static_cast<long>(size));
-    ASSERT_EQ(Load("cut.wav", cut), -1) << size;
+    const int h = Load("cut.wav", cut);
+    if (size < header + 4) {
+      ASSERT_EQ(h, -1) << size;
+    } else {
+      ASSERT_NE(h, -1) << size;
+      // Each whole 22.05 kHz frame becomes two at the mixer's rate.
+      ASSERT_EQ(platform::SoundLengthFrames(h), static_cast<int>((size - header) / 4 * 2)) << size;
+      DeleteSoundMem(h, FALSE);
+    }
   }
   const auto mp3 = testdata::SilentMp3(0.05);  // two frames
   for (size_t size = 1; size < mp3.size(); size += 7) {
