@@ -196,6 +196,48 @@ TEST_F(ImageLoadTest, JpegsDecodeInColourAndGrey) {
   EXPECT_EQ(headless::Pixel(3, 3), 0x404040u);
 }
 
+// Progressive JPEGs, in colour and in grey, decode to the same picture as their baseline twins.
+TEST_F(ImageLoadTest, ProgressiveJpegsDecodeLikeBaselineOnes) {
+  testdata::Image picture = testdata::Image::Filled(21, 13, 0);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.pixels[static_cast<size_t>(y) * picture.width + x] = Argb(255, x * 12, y * 19, 200 - x * 9);
+    }
+  }
+  for (bool grey : {false, true}) {
+    SCOPED_TRACE(grey ? "grey" : "colour");
+    testdata::JpegOptions options;
+    options.quality = 100;
+    options.grey = grey;
+    ASSERT_GT(LoadAndDraw("base.jpg", testdata::WriteJpeg(picture, options), FALSE), 0);
+    std::vector<uint32_t> baseline;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) baseline.push_back(headless::Pixel(x, y));
+    }
+    options.progressive = true;
+    const auto progressive = testdata::WriteJpeg(picture, options);
+    ASSERT_GT(LoadAndDraw("prog.jpg", progressive, FALSE), 0);
+    size_t i = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x, ++i) {
+        const uint32_t p = headless::Pixel(x, y);
+        ASSERT_EQ(p, baseline[i]) << x << "," << y;
+        if (grey) {
+          // One component: every channel holds the grey level, near the picture's green.
+          ASSERT_EQ(p >> 16 & 0xFF, p & 0xFF);
+          ASSERT_EQ(p >> 8 & 0xFF, p & 0xFF);
+          ASSERT_NEAR(static_cast<int>(p & 0xFF), static_cast<int>(picture.pixels[i] >> 8 & 0xFF), 3);
+        } else {
+          ASSERT_NEAR(static_cast<int>(p >> 16 & 0xFF), static_cast<int>(picture.pixels[i] >> 16 & 0xFF), 12);
+        }
+      }
+    }
+    // The scans of a progressive file cut short leave the picture unfinished: it is refused.
+    std::vector<uint8_t> cut(progressive.begin(), progressive.begin() + static_cast<long>(progressive.size() / 2));
+    EXPECT_EQ(LoadAndDraw("cut.jpg", cut, FALSE), -1);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Files that are no picture
 
