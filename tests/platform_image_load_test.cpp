@@ -315,4 +315,27 @@ TEST_F(ImageLoadTest, CorruptJpegDataIsRefusedAsWellAsTruncation) {
   EXPECT_EQ(LoadGraph("bad.jpg", FALSE), -1);
 }
 
+// A few hundred bytes of JPEG claiming the largest picture allowed (16384 x 4096), in baseline
+// and progressive form, with their data cut short: refused at the first sign of the cut.
+TEST_F(ImageLoadTest, CutJpegsClaimingTheLargestPictureAreRefused) {
+  for (bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "baseline");
+    testdata::JpegOptions options;
+    options.progressive = progressive;
+    std::vector<uint8_t> bytes = testdata::WriteJpeg(testdata::Image::Filled(16, 16, Argb(255, 9, 99, 199)), options);
+    const uint8_t frameMarker = progressive ? 0xC2 : 0xC0;
+    size_t frame = 0;
+    for (size_t i = 0; i + 9 < bytes.size() && frame == 0; ++i) {
+      if (bytes[i] == 0xFF && bytes[i + 1] == frameMarker) frame = i;
+    }
+    ASSERT_GT(frame, 0u);
+    bytes[frame + 5] = 0x10;  // height 4096
+    bytes[frame + 6] = 0x00;
+    bytes[frame + 7] = 0x40;  // width 16384
+    bytes[frame + 8] = 0x00;
+    testdata::WriteFile("claims.jpg", bytes);
+    EXPECT_EQ(LoadGraph("claims.jpg", FALSE), -1);
+  }
+}
+
 }  // namespace
