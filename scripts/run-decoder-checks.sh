@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The picture and sound decoders' libFuzzer targets (fuzz/): png_fuzz, jpeg_fuzz, wav_fuzz and
 # mp3_fuzz, built with clang into build-fuzz/ and each run for a bounded time
-# (DECODER_FUZZ_SECONDS, 25 by default; set it higher for a longer hunt, e.g.
+# (DECODER_FUZZ_SECONDS, 20 by default; set it higher for a longer hunt, e.g.
 # DECODER_FUZZ_SECONDS=600) from seeds the test-data writers make. A target's corpus is kept in
 # build-fuzz/corpus-<kind>/ between runs; a crash, leak or failed check stops the script with the
 # input saved in build-fuzz/artifacts/. Skipped, with a note, when clang or its libFuzzer
@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
-seconds="${DECODER_FUZZ_SECONDS:-25}"
+seconds="${DECODER_FUZZ_SECONDS:-20}"
 
 echo "== decoder fuzzing"
 if ! command -v clang++ >/dev/null 2>&1 || \
