@@ -146,7 +146,9 @@ bool DecodeJpegInto(JpegState* s) {
   if (!SizeAllowed(s->cinfo.image_width, s->cinfo.image_height)) return false;
   s->cinfo.out_color_space = JCS_RGB;  // grey pictures are expanded; CMYK is refused
   jpeg_start_decompress(&s->cinfo);
-  if (s->cinfo.output_components != 3) return false;
+  // A warning already refuses the picture: stop before decoding (grey filler for) the rest, which
+  // for a cut file claiming a huge picture would be most of the work.
+  if (s->error.warnings != 0 || s->cinfo.output_components != 3) return false;
   const size_t width = s->cinfo.output_width, height = s->cinfo.output_height;
   s->image->width = static_cast<int>(width);
   s->image->height = static_cast<int>(height);
@@ -156,7 +158,7 @@ bool DecodeJpegInto(JpegState* s) {
   while (s->cinfo.output_scanline < height) {
     size_t y = s->cinfo.output_scanline;
     JSAMPROW rows[1] = {s->row.data()};
-    if (jpeg_read_scanlines(&s->cinfo, rows, 1) != 1) return false;
+    if (jpeg_read_scanlines(&s->cinfo, rows, 1) != 1 || s->error.warnings != 0) return false;
     uint32_t* out = s->image->pixels.data() + y * width;
     const uint8_t* in = s->row.data();
     for (size_t x = 0; x < width; ++x, in += 3) {

@@ -9,5 +9,7 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 # The archive reader's tests under the sanitizers, and its fuzz target for a minute.
 ./scripts/run-archive-checks.sh
+# The picture and sound decoders' fuzz targets, briefly each.
+./scripts/run-decoder-checks.sh
 # Play's random-input soak and end-to-end runs under the sanitizers.
 ./scripts/run-play-checks.sh

@@ -196,6 +196,48 @@ TEST_F(ImageLoadTest, JpegsDecodeInColourAndGrey) {
   EXPECT_EQ(headless::Pixel(3, 3), 0x404040u);
 }
 
+// Progressive JPEGs, in colour and in grey, decode to the same picture as their baseline twins.
+TEST_F(ImageLoadTest, ProgressiveJpegsDecodeLikeBaselineOnes) {
+  testdata::Image picture = testdata::Image::Filled(21, 13, 0);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.pixels[static_cast<size_t>(y) * picture.width + x] = Argb(255, x * 12, y * 19, 200 - x * 9);
+    }
+  }
+  for (bool grey : {false, true}) {
+    SCOPED_TRACE(grey ? "grey" : "colour");
+    testdata::JpegOptions options;
+    options.quality = 100;
+    options.grey = grey;
+    ASSERT_GT(LoadAndDraw("base.jpg", testdata::WriteJpeg(picture, options), FALSE), 0);
+    std::vector<uint32_t> baseline;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) baseline.push_back(headless::Pixel(x, y));
+    }
+    options.progressive = true;
+    const auto progressive = testdata::WriteJpeg(picture, options);
+    ASSERT_GT(LoadAndDraw("prog.jpg", progressive, FALSE), 0);
+    size_t i = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x, ++i) {
+        const uint32_t p = headless::Pixel(x, y);
+        ASSERT_EQ(p, baseline[i]) << x << "," << y;
+        if (grey) {
+          // One component: every channel holds the grey level, near the picture's green.
+          ASSERT_EQ(p >> 16 & 0xFF, p & 0xFF);
+          ASSERT_EQ(p >> 8 & 0xFF, p & 0xFF);
+          ASSERT_NEAR(static_cast<int>(p & 0xFF), static_cast<int>(picture.pixels[i] >> 8 & 0xFF), 3);
+        } else {
+          ASSERT_NEAR(static_cast<int>(p >> 16 & 0xFF), static_cast<int>(picture.pixels[i] >> 16 & 0xFF), 12);
+        }
+      }
+    }
+    // The scans of a progressive file cut short leave the picture unfinished: it is refused.
+    std::vector<uint8_t> cut(progressive.begin(), progressive.begin() + static_cast<long>(progressive.size() / 2));
+    EXPECT_EQ(LoadAndDraw("cut.jpg", cut, FALSE), -1);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Files that are no picture
 
@@ -271,6 +313,29 @@ TEST_F(ImageLoadTest, CorruptJpegDataIsRefusedAsWellAsTruncation) {
   for (size_t i = start; i < start + 8; ++i) bad[i] = i % 2 == 0 ? 0xFF : 0xD3;  // stray RST
   testdata::WriteFile("bad.jpg", bad);
   EXPECT_EQ(LoadGraph("bad.jpg", FALSE), -1);
+}
+
+// A few hundred bytes of JPEG claiming the largest picture allowed (16384 x 4096), in baseline
+// and progressive form, with their data cut short: refused at the first sign of the cut.
+TEST_F(ImageLoadTest, CutJpegsClaimingTheLargestPictureAreRefused) {
+  for (bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "baseline");
+    testdata::JpegOptions options;
+    options.progressive = progressive;
+    std::vector<uint8_t> bytes = testdata::WriteJpeg(testdata::Image::Filled(16, 16, Argb(255, 9, 99, 199)), options);
+    const uint8_t frameMarker = progressive ? 0xC2 : 0xC0;
+    size_t frame = 0;
+    for (size_t i = 0; i + 9 < bytes.size() && frame == 0; ++i) {
+      if (bytes[i] == 0xFF && bytes[i + 1] == frameMarker) frame = i;
+    }
+    ASSERT_GT(frame, 0u);
+    bytes[frame + 5] = 0x10;  // height 4096
+    bytes[frame + 6] = 0x00;
+    bytes[frame + 7] = 0x40;  // width 16384
+    bytes[frame + 8] = 0x00;
+    testdata::WriteFile("claims.jpg", bytes);
+    EXPECT_EQ(LoadGraph("claims.jpg", FALSE), -1);
+  }
 }
 
 }  // namespace

@@ -99,6 +99,12 @@ std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha, int filters) 
 }
 
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
+  JpegOptions options;
+  options.quality = quality;
+  return WriteJpeg(image, options);
+}
+
+std::vector<uint8_t> WriteJpeg(const Image& image, const JpegOptions& options) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -106,21 +112,27 @@ std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&cinfo, &buffer, &size);
+  const int components = options.grey ? 1 : 3;
   cinfo.image_width = static_cast<JDIMENSION>(image.width);
   cinfo.image_height = static_cast<JDIMENSION>(image.height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
+  cinfo.input_components = components;
+  cinfo.in_color_space = options.grey ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_set_quality(&cinfo, options.quality, TRUE);
+  if (options.progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(image.width) * 3);
+  std::vector<uint8_t> row(static_cast<size_t>(image.width) * components);
   while (cinfo.next_scanline < cinfo.image_height) {
     int y = static_cast<int>(cinfo.next_scanline);
     for (int x = 0; x < image.width; ++x) {
       uint32_t p = image.pixels[static_cast<size_t>(y) * image.width + x];
-      row[x * 3] = static_cast<uint8_t>(p >> 16);
-      row[x * 3 + 1] = static_cast<uint8_t>(p >> 8);
-      row[x * 3 + 2] = static_cast<uint8_t>(p);
+      if (options.grey) {
+        row[x] = static_cast<uint8_t>(p >> 8);
+      } else {
+        row[x * 3] = static_cast<uint8_t>(p >> 16);
+        row[x * 3 + 1] = static_cast<uint8_t>(p >> 8);
+        row[x * 3 + 2] = static_cast<uint8_t>(p);
+      }
     }
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&cinfo, rows, 1);
@@ -212,6 +224,49 @@ std::vector<uint8_t> SilentMp3(double seconds) {
     const uint8_t header[4] = {0xFF, 0xFB, 0x90, 0xC0};
     v.insert(v.end(), header, header + 4);
     v.insert(v.end(), frameBytes - 4, 0);
+  }
+  return v;
+}
+
+std::vector<uint8_t> SilentMp3Frames(const Mp3Frames& spec) {
+  static const int kMpeg1Kbps[15] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  static const int kMpeg2Kbps[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+  static const int kMpeg1Rates[3] = {44100, 48000, 32000};
+  const bool mpeg1 = spec.version == 1;
+  const int kbps = (mpeg1 ? kMpeg1Kbps : kMpeg2Kbps)[spec.bitrateIndex];
+  const int divisor = spec.version == 1 ? 1 : spec.version == 2 ? 2 : 4;
+  const int rate = kMpeg1Rates[spec.rateIndex] / divisor;
+  const int frameBytes = (mpeg1 ? 144000 : 72000) * kbps / rate + (spec.padding ? 1 : 0);
+  const bool mono = spec.channelMode == 3;
+  const int sideInfoBytes = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
+  const uint8_t versionBits = spec.version == 1 ? 3 : spec.version == 2 ? 2 : 0;
+  const uint8_t header[4] = {
+      0xFF,
+      static_cast<uint8_t>(0xE0 | versionBits << 3 | 1 << 1 | (spec.crc ? 0 : 1)),
+      static_cast<uint8_t>(spec.bitrateIndex << 4 | spec.rateIndex << 2 | (spec.padding ? 2 : 0)),
+      static_cast<uint8_t>(spec.channelMode << 6)};
+  // The CRC-16 (polynomial 0x8005, starting at all ones) covers the header's last two bytes and
+  // the side information, which is all zero here.
+  uint16_t crc = 0xFFFF;
+  auto crcByte = [&crc](uint8_t byte) {
+    for (int bit = 7; bit >= 0; --bit) {
+      const bool top = ((crc >> 15) ^ (byte >> bit)) & 1;
+      crc = static_cast<uint16_t>(crc << 1);
+      if (top) crc ^= 0x8005;
+    }
+  };
+  crcByte(header[2]);
+  crcByte(header[3]);
+  for (int i = 0; i < sideInfoBytes; ++i) crcByte(0);
+  std::vector<uint8_t> v;
+  for (int f = 0; f < spec.count; ++f) {
+    const size_t start = v.size();
+    v.insert(v.end(), header, header + 4);
+    if (spec.crc) {
+      v.push_back(static_cast<uint8_t>(crc >> 8));
+      v.push_back(static_cast<uint8_t>(crc));
+    }
+    v.resize(start + static_cast<size_t>(frameBytes), 0);
   }
   return v;
 }

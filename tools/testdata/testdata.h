@@ -42,6 +42,14 @@ struct PngSpec {
 std::vector<uint8_t> WritePng(const PngSpec& spec);
 
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality = 95);
+// A JPEG of another kind: progressive scans and/or one grey component (the picture's green
+// channel stands for the grey level).
+struct JpegOptions {
+  int quality = 95;
+  bool progressive = false;
+  bool grey = false;
+};
+std::vector<uint8_t> WriteJpeg(const Image& image, const JpegOptions& options);
 // Little-endian pieces of RIFF files.
 void Put16(std::vector<uint8_t>& v, uint32_t x);
 void Put32(std::vector<uint8_t>& v, uint32_t x);
@@ -64,6 +72,18 @@ std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int channels
 std::vector<uint8_t> ToneWav(double seconds, int rate = 44100, int channels = 1);
 // An MPEG-1 Layer III stream of silent frames (1152 samples each at 44.1 kHz).
 std::vector<uint8_t> SilentMp3(double seconds);
+// Silent Layer III frames of any MPEG version, rate, bit rate and channel mode, with or without
+// a CRC. The indexes are the frame header's own fields.
+struct Mp3Frames {
+  int version = 1;        // 1 MPEG-1, 2 MPEG-2, 25 MPEG-2.5
+  int bitrateIndex = 9;   // 1..14
+  int rateIndex = 0;      // 0..2
+  int channelMode = 3;    // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
+  bool crc = false;
+  bool padding = false;
+  int count = 1;
+};
+std::vector<uint8_t> SilentMp3Frames(const Mp3Frames& spec);
 
 // Writes every picture and sound the game loads (and the stage music) under root/data, tiny but
 // valid: PNGs with and without alpha, JPEGs, WAVs and MP3s.

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The picture and sound decoders' libFuzzer targets (fuzz/): png_fuzz, jpeg_fuzz, wav_fuzz and
+# mp3_fuzz, built with clang into build-fuzz/ and each run for a bounded time
+# (DECODER_FUZZ_SECONDS, 20 by default; set it higher for a longer hunt, e.g.
+# DECODER_FUZZ_SECONDS=600) from seeds the test-data writers make. A target's corpus is kept in
+# build-fuzz/corpus-<kind>/ between runs; a crash, leak or failed check stops the script with the
+# input saved in build-fuzz/artifacts/. Skipped, with a note, when clang or its libFuzzer
+# runtime is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 4 ] && jobs=4
+seconds="${DECODER_FUZZ_SECONDS:-20}"
+
+echo "== decoder fuzzing"
+if ! command -v clang++ >/dev/null 2>&1 || \
+   ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+     clang++ -x c++ -fsanitize=fuzzer -o /dev/null - >/dev/null 2>&1; then
+  echo "skipped: clang with libFuzzer is not installed"
+  exit 0
+fi
+kinds="png jpeg wav mp3"
+cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_COMPILER=clang >/dev/null
+# shellcheck disable=SC2046
+cmake --build build-fuzz -j"$jobs" --target decoder_fuzz_seeds $(for k in $kinds; do echo "${k}_fuzz"; done)
+rm -rf build-fuzz/decoder-seeds
+mkdir -p build-fuzz/artifacts
+build-fuzz/decoder_fuzz_seeds build-fuzz/decoder-seeds
+for k in $kinds; do
+  echo "-- ${k}_fuzz for ${seconds} s"
+  mkdir -p "build-fuzz/corpus-$k"
+  # The decoders may allocate up to their picture and sound limits (256 MB for the largest
+  # picture), well under the memory cap.
+  "build-fuzz/${k}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/${k}-" \
+    "build-fuzz/corpus-$k" "build-fuzz/decoder-seeds/$k"
+done
