@@ -525,6 +525,20 @@ class Builder {
     }
 
     PlaceItems(counts);
+    PlaceDecorations();
+  }
+
+  // Now and then a tuft or a stone on the ground (decorations are passable and do nothing), never
+  // where the players drop in.
+  void PlaceDecorations() {
+    if (width_ == 30) return;
+    for (int c = 2; c + 1 < rightWall_; ++c) {
+      if (surface_[c] == kPit || (c >= 14 && c <= 25) || random_.Below(100) >= 8) continue;
+      const int row = surface_[c] - 1;
+      if (Get(row, c) != 0) continue;
+      const int32_t code = random_.Below(4) == 0 ? 30 + random_.Below(4) : 34 + random_.Below(6);
+      Set(row, c, code);
+    }
   }
 
   // The surface an item in this column hangs over: a platform or the ground.
