@@ -470,8 +470,9 @@ class Builder {
     if (counts.count(63)) {
       std::vector<Spot> spots;
       const int row = recipe_.caveCeiling ? 1 : 0;
-      for (int c = 12; c + 2 < rightWall_; ++c) {
-        bool good = ActorFree(c);
+      // It comes down about seven columns left of its cell: not among the players at the start.
+      for (int c = 45; c + 2 < rightWall_; ++c) {
+        bool good = ActorFree(c) && ActorFree(c - 7);
         for (int x = c - 10; x <= c + 1 && good; ++x) {
           good = surface_[x] >= 12 && surface_[x] == surface_[c];
           for (int y = row + 1; y < kFloorRow && good; ++y) good = Get(y, x) == 0;
