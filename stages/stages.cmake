@@ -20,3 +20,9 @@ add_custom_command(
 target_sources(zandrel_game PRIVATE ${STAGE_TABLES_SOURCE})
 # Whatever links the game (the tests among them) can also read level files with the parser.
 target_link_libraries(zandrel_game INTERFACE zandrel_stage_format)
+
+# stagegen writes the level files from its stage descriptions. It is built with the rest but run
+# only by hand (stagegen stages/legend.txt stages); its output is committed.
+add_executable(stagegen ${CMAKE_CURRENT_SOURCE_DIR}/tools/stagegen/stagegen.cpp
+                        ${CMAKE_CURRENT_SOURCE_DIR}/tools/stagegen/recipes.cpp)
+target_link_libraries(stagegen PRIVATE zandrel_stage_format)

@@ -36,15 +36,29 @@ constexpr Key kSpecial = platform::KEY_Z;
 constexpr Key kLeft = platform::KEY_LEFT;
 constexpr Key kRight = platform::KEY_RIGHT;
 
-// A shipped 320-column table with cells of the test's own, handed to the game as the stage's
-// table. Not copied: the game keeps a pointer to its cells.
+// The goals, triggers and boss cells of a shipped 320-column table on bare ground of the test's
+// own (a floor of stage blocks across row 13, walls in columns 0 and 319), with cells of the test
+// added, handed to the game as the stage's table. The shipped terrain, enemies and items are left
+// out: the scripted player only walks, and the test counts the enemies it places itself. Not
+// copied: the game keeps a pointer to its cells.
 class EditedTable {
  public:
   explicit EditedTable(int32_t stageId) : cells_(kMapRows * kMapColumns, CellEmpty) {
     const StageTable* shipped = FindStageTable(stageId);
     EXPECT_NE(shipped, nullptr);
+    for (int column = 0; column < kMapColumns; ++column) Set(13, column, CellStageBlock);
+    for (int row = 0; row <= 12; ++row) {
+      Set(row, 0, CellSolid);
+      Set(row, kMapColumns - 1, CellSolid);
+    }
     if (shipped != nullptr && shipped->width == kMapColumns) {
-      std::memcpy(cells_.data(), shipped->cells, cells_.size() * sizeof(int32_t));
+      for (int i = 0; i < kMapRows * kMapColumns; ++i) {
+        const int32_t code = shipped->cells[i];
+        if (code == CellGoal || code == CellBossGate || code == CellCheckpoint || code == CellBossSpawnMinus6 ||
+            code == CellBossSpawnMinus7 || code == CellBossMinion) {
+          cells_[static_cast<size_t>(i)] = code;
+        }
+      }
     }
     table_ = StageTable{stageId, kMapColumns, cells_.data()};
   }
@@ -60,7 +74,7 @@ class EditedTable {
   StageTable table_{};
 };
 
-// Stage 0 as shipped (floor, walls, the 900 spawn that holds enemy index 1, the goals) with five
+// Stage 0's cells (the 900 spawn that holds enemy index 1, the goals) on bare ground with five
 // walkers on the floor between the start and the goal at column 159: four of kind 1 and one of
 // kind 2.
 constexpr int kStage0GoalRow = 10;
@@ -71,8 +85,8 @@ void AddStage0Walkers(EditedTable& t) {
   t.Set(12, 100, 7);
 }
 
-// Stage 1 as shipped (the 901 spawn of the -7 boss in row 5, its two 911 minions in row 6, the
-// checkpoint and the gate in row 23) with four kind-1 walkers placed before the 901 cell in
+// Stage 1's cells (the 901 spawn of the -7 boss in row 5, its two 911 minions in row 6, the
+// checkpoint and the gate in row 23) on bare ground with four kind-1 walkers placed before the 901 cell in
 // row-major order, as the stage tables place every index-consuming cell, so that no binding moves
 // when the spawn cell turns into its boss; they drop to the floor in the stage's first frames.
 // Boss walls close the arena the gate leaves on screen: the gate fires once the camera has passed

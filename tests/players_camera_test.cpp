@@ -1,10 +1,14 @@
 // The horizontal camera: following P1 or the midpoint of two live players, pulling a player left
 // behind, the limits of each kind of stage, and standing still during a boss battle.
+#include <cstdint>
+#include <vector>
+
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "play/gameplay.h"
 #include "play/map_cells.h"
 #include "play/stage.h"
+#include "play/stage_tables.h"
 #include "play_fixture.h"
 #include "players/camera.h"
 #include "players/player.h"
@@ -122,6 +126,12 @@ TEST_F(CameraTest, TheViewIsHeldWithinEachKindOfStage) {
 }
 
 TEST_F(CameraTest, TheCameraStandsStillDuringABossBattle) {
+  // Open ground under the spot the test puts P1 on, whatever terrain the shipped stage has there:
+  // a player set down inside the ground is pushed sideways, after the camera has looked.
+  std::vector<int32_t> cells(kMapRows * kMapColumns, CellEmpty);
+  for (int column = 0; column < kMapColumns; ++column) cells[13 * kMapColumns + column] = CellStageBlock;
+  const StageTable flat{1, kMapColumns, cells.data()};
+  StartStage(SceneArcade, 1, &flat);
   Menu.PlayerCount = 1;
   CameraX = 350.0f;
   P1().x = 2000.0f;
