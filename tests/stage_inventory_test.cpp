@@ -203,8 +203,17 @@ std::vector<RuleViolation> AllViolations(const Fixture& f) {
   return all;
 }
 
+// A long stage whose row 0 is a cave ceiling of ground strip.
+Fixture Cave() {
+  Fixture f = LongStage(true);
+  f.Fill(0, 0, 0, 319, 4);
+  f.at(1, 170) = 73;
+  f.inventory.caveCeiling = true;
+  return f;
+}
+
 TEST(StageRulesTest, SoundMapsKeepEveryRule) {
-  for (const Fixture& f : {LongStage(true), LongStage(false), Arena()}) {
+  for (const Fixture& f : {LongStage(true), LongStage(false), Cave(), Arena()}) {
     std::vector<RuleViolation> violations = AllViolations(f);
     EXPECT_TRUE(violations.empty()) << DescribeViolations(violations);
   }
@@ -300,6 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"D2_PitInTheRestartZone", false, true, [](Fixture& f) { f.Fill(13, 23, 122, 123, 0); }, StageRule::RestartZones, -1, 122},
         BrokenCase{"D3_OpenLeftEnd", false, true, [](Fixture& f) { f.at(5, 0) = 0; }, StageRule::SealedLeftEnd, 5, 0},
         BrokenCase{"D3_SoftBlockInTheLeftWall", false, true, [](Fixture& f) { f.at(12, 0) = -1; }, StageRule::SealedLeftEnd, 12, 0},
+        BrokenCase{"D3_OpenUnderACaveCeiling", false, true, [](Fixture& f) { f.Fill(0, 0, 0, 319, 4); f.at(9, 0) = 0; }, StageRule::SealedLeftEnd, 9, 0},
         BrokenCase{"D4_OpenRightEnd", false, false, [](Fixture& f) { f.at(6, 319) = 0; }, StageRule::SealedRightEnd, 6, 319},
         BrokenCase{"D4_NoWallAtTheLastColumn", false, false, [](Fixture& f) { f.inventory.lastColumn = 250; f.Fill(0, 23, 251, 319, 0); },
                    StageRule::SealedRightEnd, 0, 250},
@@ -320,6 +330,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"D8_BreakableOverAPit", false, true, [](Fixture& f) { f.at(5, 60) = 72; }, StageRule::ActorsLand, 5, 60},
         BrokenCase{"D8_FallingBombOverSoftGround", false, true, [](Fixture& f) { f.at(13, 167) = -1; }, StageRule::ActorsLand, 0, 170},
         BrokenCase{"D8_FallingBombOverAPit", false, true, [](Fixture& f) { f.at(0, 64) = 73; }, StageRule::ActorsLand, 0, 64},
+        BrokenCase{"D8_MinionOverAPit", false, true, [](Fixture& f) { f.at(6, 61) = 911; }, StageRule::ActorsLand, 6, 61},
+        BrokenCase{"D8_WaveCellOverAPlatformEdge", true, false, [](Fixture& f) { f.Fill(9, 9, 8, 8, 11); f.Fill(9, 9, 10, 10, 11); f.Fill(13, 13, 9, 9, 0); },
+                   StageRule::ActorsLand, 3, 9},
         BrokenCase{"D8_LeaperOverHighGround", false, true, [](Fixture& f) { f.Fill(8, 12, 83, 84, 2); }, StageRule::ActorsLand, 1, 90},
         BrokenCase{"D8_LeaperTooLow", false, true, [](Fixture& f) { std::swap(f.at(1, 90), f.at(3, 90)); }, StageRule::ActorsLand, 3, 90},
         BrokenCase{"D11_GoalOverAPit", false, false, [](Fixture& f) { f.Fill(13, 23, 201, 201, 0); }, StageRule::GoalsOnSurfaces, 11, 200},

@@ -111,6 +111,7 @@ class Checker {
   void SurfaceRows();
   void OpenPits();
   void ActorsLand();
+  void Lands(int row, int column, int32_t code, const std::vector<int>& probes);
   void GoalsOnSurfaces();
 
   // The column where the reachable part of the stage ends on the right: the stage's last column,
@@ -352,7 +353,8 @@ void Checker::RestartZones() {
 
 void Checker::SealedLeftEnd() {
   if (Arena()) return;
-  int floor = FirstStandable(t_, 1, 0);
+  // The floor that players walk on beside the wall (a cave ceiling in row 0 is none).
+  int floor = FirstStandable(t_, 1, kHighestSurfaceRow, kLowestSurfaceRow);
   if (floor < 0) floor = kLowestSurfaceRow;
   for (int row = 0; row <= floor; ++row) {
     if (!FirmSolid(At(t_, row, 0))) Fault(row, 0) << "the left end is open: " << At(t_, row, 0) << " above the floor of row " << floor;
@@ -383,7 +385,7 @@ void Checker::SealedRightEnd() {
   // The arenas have their frame; a boss arena's right wall is the boss arena's rule.
   if (Arena() || (inv_.lastColumn < 0 && HasGate())) return;
   int end = RightEnd();
-  int floor = FirstStandable(t_, end - 1, 0);
+  int floor = FirstStandable(t_, end - 1, kHighestSurfaceRow, kLowestSurfaceRow);
   if (floor < 0) floor = kLowestSurfaceRow;
   for (int row = 0; row <= floor; ++row) {
     if (!FirmSolid(At(t_, row, end))) {
@@ -522,20 +524,29 @@ void Checker::ActorsLand() {
             Fault(row, column) << "the falling bomb lands on breakable ground at (" << floor << ", " << probe << ")";
           }
         }
-      } else if ((EnemyCell(code) && code != 999) || (code >= 70 && code <= 72)) {
-        std::vector<int> probes = WidePadKind(code) ? std::vector<int>{column - 1, column + 1} : std::vector<int>{column};
-        int landing = -1;
-        for (int probe : probes) {
-          int floor = FirstStandable(t_, probe, row + 1);
-          if (floor >= 0 && (landing < 0 || floor < landing)) landing = floor;
-        }
-        if (landing < 0 || landing > kLowestSurfaceRow) {
-          Fault(row, column) << "code " << code << " finds no floor on screen below it";
-        } else if (landing - row > kMostRowsAboveLanding + 1) {
-          Fault(row, column) << "code " << code << " falls " << landing - row << " rows and out of the map";
-        }
+      } else if ((EnemyCell(code) && code != 999) || (code >= 70 && code <= 72) || code == 911) {
+        // The boss minions (911) are enemies of kind 1 at their own cell.
+        Lands(row, column, code, WidePadKind(code) ? std::vector<int>{column - 1, column + 1} : std::vector<int>{column});
+      } else if (code == 888) {
+        // A wave cell's records take every kind in turn, narrow and wide.
+        Lands(row, column, code, {column});
+        Lands(row, column, code, {column - 1, column + 1});
       }
     }
+  }
+}
+
+// An actor driven from (row, column) falls from its cell until one of its floor probes meets a floor.
+void Checker::Lands(int row, int column, int32_t code, const std::vector<int>& probes) {
+  int landing = -1;
+  for (int probe : probes) {
+    int floor = FirstStandable(t_, probe, row + 1);
+    if (floor >= 0 && (landing < 0 || floor < landing)) landing = floor;
+  }
+  if (landing < 0 || landing > kLowestSurfaceRow) {
+    Fault(row, column) << "code " << code << " finds no floor on screen below it";
+  } else if (landing - row > kMostRowsAboveLanding) {
+    Fault(row, column) << "code " << code << " falls " << landing - row << " rows and out of the map";
   }
 }
 
