@@ -233,14 +233,27 @@ TEST(StageRulesTest, BossThatWouldFallOutOfTheMapIsFlaggedUnlessALedgeCatchesIt)
   f.Fill(7, 7, 295, 299, 11);  // a ledge 18 rows below the run row: still too far
   EXPECT_EQ(CheckStageRule(StageRule::BossArena, f.Table(), f.inventory).size(), 1u);
   f.Fill(7, 7, 295, 299, 0);
-  f.Fill(6, 6, 295, 299, 11);  // 17 rows: it lands
+  f.Fill(6, 6, 285, 299, 11);  // 17 rows: it lands; the ledge over the middle leaves the floor as it is
   v = CheckStageRule(StageRule::BossArena, f.Table(), f.inventory);
   EXPECT_TRUE(v.empty()) << DescribeViolations(v);
   // The same boss from row 23 runs in row 10, over the arena floor.
   f.MoveFixed(2, 297, 23, 297);
-  f.Fill(6, 6, 295, 299, 0);
+  f.Fill(6, 6, 285, 299, 0);
   v = CheckStageRule(StageRule::BossArena, f.Table(), f.inventory);
   EXPECT_TRUE(v.empty()) << DescribeViolations(v);
+}
+
+// A falling bomb blasts where it lands: a ledge of platforms under its path is fine, ground that
+// the blast breaks is not.
+TEST(StageRulesTest, FallingBombMayLandOnAPlatformLedge) {
+  Fixture f = LongStage(true);
+  f.Fill(9, 9, 164, 168, 11);
+  std::vector<RuleViolation> v = CheckStageRule(StageRule::ActorsLand, f.Table(), f.inventory);
+  EXPECT_TRUE(v.empty()) << DescribeViolations(v);
+  f.at(9, 168) = -1;
+  v = CheckStageRule(StageRule::ActorsLand, f.Table(), f.inventory);
+  ASSERT_EQ(v.size(), 1u) << DescribeViolations(v);
+  EXPECT_EQ(v[0].ToString(), "stage 2, cell (0, 170), D8 ActorsLand: the falling bomb lands on breakable ground at (9, 168)");
 }
 
 struct BrokenCase {
@@ -329,6 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"D8_WidePadEnemyOverAPit", false, true, [](Fixture& f) { f.at(12, 61) = 58; }, StageRule::ActorsLand, 12, 61},
         BrokenCase{"D8_BreakableOverAPit", false, true, [](Fixture& f) { f.at(5, 60) = 72; }, StageRule::ActorsLand, 5, 60},
         BrokenCase{"D8_FallingBombOverSoftGround", false, true, [](Fixture& f) { f.at(13, 167) = -1; }, StageRule::ActorsLand, 0, 170},
+        BrokenCase{"D8_FallingBombOverAHardBlockOnALedge", false, true, [](Fixture& f) { f.Fill(9, 9, 164, 168, 11); f.at(9, 166) = -2; },
+                   StageRule::ActorsLand, 0, 170},
         BrokenCase{"D8_FallingBombOverAPit", false, true, [](Fixture& f) { f.at(0, 64) = 73; }, StageRule::ActorsLand, 0, 64},
         BrokenCase{"D8_MinionOverAPit", false, true, [](Fixture& f) { f.at(6, 61) = 911; }, StageRule::ActorsLand, 6, 61},
         BrokenCase{"D8_WaveCellOverAPlatformEdge", true, false, [](Fixture& f) { f.Fill(9, 9, 8, 8, 11); f.Fill(9, 9, 10, 10, 11); f.Fill(13, 13, 9, 9, 0); },

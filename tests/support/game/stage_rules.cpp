@@ -119,6 +119,9 @@ class Checker {
   int RightEnd() const;
   bool Arena() const { return t_.width == 30; }
   bool HasGate() const { return !ColumnsOf(t_, 550).empty(); }
+  // The floor row of the arena of the gate in column `gate`: the first solid ground in rows 6 to
+  // 13 under the middle of the frozen view (platforms above it do not count), or -1.
+  int ArenaFloor(int gate) const;
   // The right wall of the arena of the gate in column `gate` for a floor at `floor`, or -1.
   int ArenaRightWall(int gate, int floor) const;
 
@@ -361,6 +364,13 @@ void Checker::SealedLeftEnd() {
   }
 }
 
+int Checker::ArenaFloor(int gate) const {
+  for (int row = kHighestSurfaceRow; row <= kLowestSurfaceRow; ++row) {
+    if (Solid(At(t_, row, gate - 20))) return row;
+  }
+  return -1;
+}
+
 int Checker::ArenaRightWall(int gate, int floor) const {
   for (int column = gate - 12; column <= gate - 7; ++column) {
     bool wall = floor > 0;
@@ -374,8 +384,7 @@ int Checker::RightEnd() const {
   if (inv_.lastColumn >= 0) return inv_.lastColumn;
   std::vector<int> gates = ColumnsOf(t_, 550);
   if (!gates.empty()) {
-    int floor = FirstStandable(t_, gates.front() - 20, kHighestSurfaceRow, kLowestSurfaceRow);
-    int wall = ArenaRightWall(gates.front(), floor);
+    int wall = ArenaRightWall(gates.front(), ArenaFloor(gates.front()));
     return wall >= 0 ? wall : gates.front() - 9;
   }
   return t_.width - 1;
@@ -418,7 +427,7 @@ void Checker::BossLands(int row, int column, int runRow, std::vector<int> probes
 void Checker::BossArena() {
   for (int gate : ColumnsOf(t_, 550)) {
     int middle = gate - 20;
-    int floor = FirstStandable(t_, middle, kHighestSurfaceRow, kLowestSurfaceRow);
+    int floor = ArenaFloor(gate);
     if (floor < 0) {
       Fault(-1, middle) << "no floor in rows 6 to 13 under the middle of the arena of the gate in column " << gate;
       continue;
@@ -520,7 +529,7 @@ void Checker::ActorsLand() {
           int floor = FirstStandable(t_, probe, row + 1, kLowestSurfaceRow);
           if (floor < 0) {
             Fault(row, column) << "the falling bomb's path meets no floor on screen in column " << probe;
-          } else if (!FirmSolid(At(t_, floor, probe))) {
+          } else if (At(t_, floor, probe) == -1 || At(t_, floor, probe) == -2) {
             Fault(row, column) << "the falling bomb lands on breakable ground at (" << floor << ", " << probe << ")";
           }
         }
