@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "actors/enemy.h"
+#include "map_walk_fixture.h"
+#include "play/map_cells.h"
+#include "play/stage.h"
 #include "play/stage_tables.h"
 #include "stage_inventory.h"
 #include "stage_rules.h"
@@ -255,6 +259,28 @@ TEST(StageRulesTest, FallingBombMayLandOnAPlatformLedge) {
   ASSERT_EQ(v.size(), 1u) << DescribeViolations(v);
   EXPECT_EQ(v[0].ToString(), "stage 2, cell (0, 170), D8 ActorsLand: the falling bomb lands on breakable ground at (9, 168)");
 }
+
+// The limit of the boss rule is the game's own: a -55 boss dropped from the run row of a cell over
+// a floor in row 13 dies by falling exactly when the rule flags its cell (cells in rows 2 to 8 fall
+// out, rows 9 and below land).
+class BossFallTest : public MapWalkTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BossFallTest, RuleFlagsTheBossExactlyWhenItFallsOutInPlay) {
+  ASSERT_TRUE(EnemyUpdatesObservable());
+  const int row = GetParam();
+  for (int column = 270; column < 320; ++column) Put(13, column, CellStageBlock);
+  Put(row, 297, CellBossMinus55);
+  MapCells.BossBattle = 1;
+  for (int frame = 0; frame < 90; ++frame) Frame();
+  const bool fellOut = EnemyAt(1).dead != 0;
+  EXPECT_EQ(fellOut, row <= 8);
+  StageTable table{2, kMapColumns, &Stage.StageMap[0][0]};
+  StageInventory inventory{2, kMapColumns, {}, {}};
+  std::vector<RuleViolation> v = CheckStageRule(StageRule::BossArena, table, inventory);
+  EXPECT_EQ(!v.empty(), fellOut) << DescribeViolations(v);
+}
+
+INSTANTIATE_TEST_SUITE_P(CellRows, BossFallTest, ::testing::Range(2, 15));
 
 struct BrokenCase {
   const char* name;
