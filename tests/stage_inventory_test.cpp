@@ -2,8 +2,11 @@
 // that play can use it (start and restart zones, sealed ends, boss arenas, floors, pits, actors
 // that land, goals on the ground). Every rule is also run on small hand-made maps: a sound one that
 // passes them all, and for each rule a broken one that it must catch.
-#include <functional>
+#include "stage_inventory.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,6 @@
 #include "play/map_cells.h"
 #include "play/stage.h"
 #include "play/stage_tables.h"
-#include "stage_inventory.h"
 #include "stage_rules.h"
 
 namespace {
@@ -38,7 +40,8 @@ TEST(StageInventoryTest, StagesThatShareATableShareItsInventory) {
     const StageInventory* original = FindStageInventory(row.sameAs);
     ASSERT_NE(original, nullptr);
     for (int32_t code : InventoryCodes()) {
-      EXPECT_EQ(ExpectedCount(row, code), ExpectedCount(*original, code)) << "stage " << row.stageId << " code " << code;
+      EXPECT_EQ(ExpectedCount(row, code), ExpectedCount(*original, code))
+          << "stage " << row.stageId << " code " << code;
     }
   }
 }
@@ -88,7 +91,8 @@ struct ShippedCase {
 std::vector<ShippedCase> ShippedCases() {
   std::vector<ShippedCase> cases;
   for (const StageRuleInfo& info : AllStageRules()) {
-    if (info.rule == StageRule::FixedCells || info.rule == StageRule::LastColumn || info.rule == StageRule::ArenaFrame) {
+    if (info.rule == StageRule::FixedCells || info.rule == StageRule::LastColumn ||
+        info.rule == StageRule::ArenaFrame) {
       continue;
     }
     for (int i = 0; i < kStageTableCount; ++i) cases.push_back({kStageTables[i].stageId, info.rule});
@@ -257,7 +261,8 @@ TEST(StageRulesTest, FallingBombMayLandOnAPlatformLedge) {
   f.at(9, 168) = -1;
   v = CheckStageRule(StageRule::ActorsLand, f.Table(), f.inventory);
   ASSERT_EQ(v.size(), 1u) << DescribeViolations(v);
-  EXPECT_EQ(v[0].ToString(), "stage 2, cell (0, 170), D8 ActorsLand: the falling bomb lands on breakable ground at (9, 168)");
+  EXPECT_EQ(v[0].ToString(),
+            "stage 2, cell (0, 170), D8 ActorsLand: the falling bomb lands on breakable ground at (9, 168)");
 }
 
 // The limit of the boss rule is the game's own: a -55 boss dropped from the run row of a cell over
@@ -315,70 +320,118 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenMapTest,
     ::testing::Values(
         BrokenCase{"S2_UnknownCode", false, true, [](Fixture& f) { f.at(5, 5) = 13; }, StageRule::CodeAlphabet, 5, 5},
-        BrokenCase{"S2_WaveCellInATable", true, false, [](Fixture& f) { f.at(3, 9) = 80; }, StageRule::CodeAlphabet, 3, 9},
+        BrokenCase{"S2_WaveCellInATable", true, false,
+                   [](Fixture& f) { f.at(3, 9) = 80; }, StageRule::CodeAlphabet, 3, 9},
         BrokenCase{"S3_AnOrbTooFew", false, true, [](Fixture& f) { f.at(11, 50) = 0; }, StageRule::ExactCounts, -1, -1},
-        BrokenCase{"S3_AnEnemyTooMany", false, true, [](Fixture& f) { f.at(12, 250) = 6; }, StageRule::ExactCounts, -1, -1},
+        BrokenCase{"S3_AnEnemyTooMany", false, true,
+                   [](Fixture& f) { f.at(12, 250) = 6; }, StageRule::ExactCounts, -1, -1},
         BrokenCase{"S4_CheckpointMoved", false, true, [](Fixture& f) { std::swap(f.at(23, 100), f.at(23, 101)); },
                    StageRule::FixedCells, 23, 100},
         BrokenCase{"S6_CellsRightOfTheLastColumn", false, false, [](Fixture& f) { f.inventory.lastColumn = 300; },
                    StageRule::LastColumn, 13, 301},
-        BrokenCase{"S6_EndsBeforeTheLastColumn", false, false, [](Fixture& f) { f.inventory.lastColumn = 319; f.Fill(0, 23, 319, 319, 0); },
+        BrokenCase{"S6_EndsBeforeTheLastColumn", false, false,
+                   [](Fixture& f) { f.inventory.lastColumn = 319; f.Fill(0, 23, 319, 319, 0); },
                    StageRule::LastColumn, -1, 319},
-        BrokenCase{"S7_BreakableArenaWall", true, false, [](Fixture& f) { f.at(5, 0) = -1; }, StageRule::ArenaFrame, 5, 0},
-        BrokenCase{"S7_HoleInTheArenaFloor", true, false, [](Fixture& f) { f.at(13, 7) = 2; }, StageRule::ArenaFrame, 13, 7},
+        BrokenCase{"S7_BreakableArenaWall", true, false,
+                   [](Fixture& f) { f.at(5, 0) = -1; }, StageRule::ArenaFrame, 5, 0},
+        BrokenCase{"S7_HoleInTheArenaFloor", true, false,
+                   [](Fixture& f) { f.at(13, 7) = 2; }, StageRule::ArenaFrame, 13, 7},
         BrokenCase{"S8_FallingBombInRow2", false, true, [](Fixture& f) { std::swap(f.at(0, 170), f.at(2, 170)); },
                    StageRule::FallingBombRows, 2, 170},
-        BrokenCase{"S9_BossSpawnBeforeAnEnemy", false, true, [](Fixture& f) { f.at(0, 10) = 901; }, StageRule::BindingOrder, 1, 90},
-        BrokenCase{"S9_FinalSpawnBeforeTheBoss", false, true, [](Fixture& f) { f.at(11, 298) = 910; }, StageRule::BindingOrder, 23, 297},
-        BrokenCase{"S10_SpawnCellWithAGate", false, true, [](Fixture& f) { f.at(5, 200) = 900; }, StageRule::SoloBossSpawn, 5, 200},
-        BrokenCase{"S11_TooManyEnemies", false, true, [](Fixture& f) { f.Fill(2, 3, 100, 299, 6); }, StageRule::IndexBudget, -1, -1},
-        BrokenCase{"S11_TooManyBreakables", false, true, [](Fixture& f) { f.Fill(2, 3, 100, 299, 70); }, StageRule::IndexBudget, -1, -1},
-        BrokenCase{"S12_HealSpawnerInTheBottomRow", true, false, [](Fixture& f) { std::swap(f.at(8, 15), f.at(23, 15)); },
+        BrokenCase{"S9_BossSpawnBeforeAnEnemy", false, true,
+                   [](Fixture& f) { f.at(0, 10) = 901; }, StageRule::BindingOrder, 1, 90},
+        BrokenCase{"S9_FinalSpawnBeforeTheBoss", false, true,
+                   [](Fixture& f) { f.at(11, 298) = 910; }, StageRule::BindingOrder, 23, 297},
+        BrokenCase{"S10_SpawnCellWithAGate", false, true,
+                   [](Fixture& f) { f.at(5, 200) = 900; }, StageRule::SoloBossSpawn, 5, 200},
+        BrokenCase{"S11_TooManyEnemies", false, true,
+                   [](Fixture& f) { f.Fill(2, 3, 100, 299, 6); }, StageRule::IndexBudget, -1, -1},
+        BrokenCase{"S11_TooManyBreakables", false, true,
+                   [](Fixture& f) { f.Fill(2, 3, 100, 299, 70); }, StageRule::IndexBudget, -1, -1},
+        BrokenCase{"S12_HealSpawnerInTheBottomRow", true, false,
+                   [](Fixture& f) { std::swap(f.at(8, 15), f.at(23, 15)); },
                    StageRule::HealSpawnerRow, 23, 15},
-        BrokenCase{"S13_InertCellOutOfItsRow", false, true, [](Fixture& f) { f.inventory.inertRow = 11; f.at(11, 70) = 50; f.at(10, 71) = 50; },
+        BrokenCase{"S13_InertCellOutOfItsRow", false, true,
+                   [](Fixture& f) { f.inventory.inertRow = 11; f.at(11, 70) = 50; f.at(10, 71) = 50; },
                    StageRule::InertAndJoint, 10, 71},
-        BrokenCase{"S13_PlatformJointElsewhere", false, true, [](Fixture& f) { f.at(12, 41) = 22; }, StageRule::InertAndJoint, 12, 41},
-        BrokenCase{"S14_GapInTheCaveCeiling", false, true, [](Fixture& f) { f.inventory.caveCeiling = true; f.Fill(0, 0, 0, 319, 4); f.at(0, 7) = 0; },
+        BrokenCase{"S13_PlatformJointElsewhere", false, true,
+                   [](Fixture& f) { f.at(12, 41) = 22; }, StageRule::InertAndJoint, 12, 41},
+        BrokenCase{"S14_GapInTheCaveCeiling", false, true,
+                   [](Fixture& f) { f.inventory.caveCeiling = true; f.Fill(0, 0, 0, 319, 4); f.at(0, 7) = 0; },
                    StageRule::CaveCeiling, 0, 7},
-        BrokenCase{"D1_GroundInTheDropZone", false, true, [](Fixture& f) { f.at(8, 19) = 2; }, StageRule::StartZone, 8, 19},
-        BrokenCase{"D1_FloorTooHighForYome", false, true, [](Fixture& f) { f.Fill(10, 12, 21, 21, 3); }, StageRule::StartZone, 10, 21},
-        BrokenCase{"D1_EnemyBesideTheStart", false, true, [](Fixture& f) { f.at(12, 28) = 6; }, StageRule::StartZone, 12, 28},
-        BrokenCase{"D1_PitBesideTheStart", false, true, [](Fixture& f) { f.Fill(13, 23, 24, 24, 0); }, StageRule::StartZone, -1, 24},
-        BrokenCase{"D1_ArenaStartOverAPlatformTooHigh", true, false, [](Fixture& f) { f.Fill(9, 9, 14, 16, 11); }, StageRule::StartZone, 9, 15},
-        BrokenCase{"D2_PitInTheRestartZone", false, true, [](Fixture& f) { f.Fill(13, 23, 122, 123, 0); }, StageRule::RestartZones, -1, 122},
+        BrokenCase{"D1_GroundInTheDropZone", false, true,
+                   [](Fixture& f) { f.at(8, 19) = 2; }, StageRule::StartZone, 8, 19},
+        BrokenCase{"D1_FloorTooHighForYome", false, true,
+                   [](Fixture& f) { f.Fill(10, 12, 21, 21, 3); }, StageRule::StartZone, 10, 21},
+        BrokenCase{"D1_EnemyBesideTheStart", false, true,
+                   [](Fixture& f) { f.at(12, 28) = 6; }, StageRule::StartZone, 12, 28},
+        BrokenCase{"D1_PitBesideTheStart", false, true,
+                   [](Fixture& f) { f.Fill(13, 23, 24, 24, 0); }, StageRule::StartZone, -1, 24},
+        BrokenCase{"D1_ArenaStartOverAPlatformTooHigh", true, false,
+                   [](Fixture& f) { f.Fill(9, 9, 14, 16, 11); }, StageRule::StartZone, 9, 15},
+        BrokenCase{"D2_PitInTheRestartZone", false, true,
+                   [](Fixture& f) { f.Fill(13, 23, 122, 123, 0); }, StageRule::RestartZones, -1, 122},
         BrokenCase{"D3_OpenLeftEnd", false, true, [](Fixture& f) { f.at(5, 0) = 0; }, StageRule::SealedLeftEnd, 5, 0},
-        BrokenCase{"D3_SoftBlockInTheLeftWall", false, true, [](Fixture& f) { f.at(12, 0) = -1; }, StageRule::SealedLeftEnd, 12, 0},
-        BrokenCase{"D3_OpenUnderACaveCeiling", false, true, [](Fixture& f) { f.Fill(0, 0, 0, 319, 4); f.at(9, 0) = 0; }, StageRule::SealedLeftEnd, 9, 0},
-        BrokenCase{"D4_OpenRightEnd", false, false, [](Fixture& f) { f.at(6, 319) = 0; }, StageRule::SealedRightEnd, 6, 319},
-        BrokenCase{"D4_NoWallAtTheLastColumn", false, false, [](Fixture& f) { f.inventory.lastColumn = 250; f.Fill(0, 23, 251, 319, 0); },
+        BrokenCase{"D3_SoftBlockInTheLeftWall", false, true,
+                   [](Fixture& f) { f.at(12, 0) = -1; }, StageRule::SealedLeftEnd, 12, 0},
+        BrokenCase{"D3_OpenUnderACaveCeiling", false, true,
+                   [](Fixture& f) { f.Fill(0, 0, 0, 319, 4); f.at(9, 0) = 0; }, StageRule::SealedLeftEnd, 9, 0},
+        BrokenCase{"D4_OpenRightEnd", false, false,
+                   [](Fixture& f) { f.at(6, 319) = 0; }, StageRule::SealedRightEnd, 6, 319},
+        BrokenCase{"D4_NoWallAtTheLastColumn", false, false,
+                   [](Fixture& f) { f.inventory.lastColumn = 250; f.Fill(0, 23, 251, 319, 0); },
                    StageRule::SealedRightEnd, 0, 250},
-        BrokenCase{"D5_HardBlockInTheArenaFloor", false, true, [](Fixture& f) { f.at(13, 290) = -2; }, StageRule::BossArena, 13, 290},
-        BrokenCase{"D5_StepInTheArenaFloor", false, true, [](Fixture& f) { f.at(12, 285) = 3; }, StageRule::BossArena, 13, 285},
-        BrokenCase{"D5_NoLeftBossWall", false, true, [](Fixture& f) { f.Fill(0, 12, 280, 280, 0); }, StageRule::BossArena, -1, 280},
-        BrokenCase{"D5_NoRightWall", false, true, [](Fixture& f) { f.Fill(0, 12, 301, 319, 0); }, StageRule::BossArena, -1, 301},
-        BrokenCase{"D5_BossOverAPit", false, true, [](Fixture& f) { f.Fill(13, 22, 296, 298, 0); }, StageRule::BossArena, 23, 297},
+        BrokenCase{"D5_HardBlockInTheArenaFloor", false, true,
+                   [](Fixture& f) { f.at(13, 290) = -2; }, StageRule::BossArena, 13, 290},
+        BrokenCase{"D5_StepInTheArenaFloor", false, true,
+                   [](Fixture& f) { f.at(12, 285) = 3; }, StageRule::BossArena, 13, 285},
+        BrokenCase{"D5_NoLeftBossWall", false, true,
+                   [](Fixture& f) { f.Fill(0, 12, 280, 280, 0); }, StageRule::BossArena, -1, 280},
+        BrokenCase{"D5_NoRightWall", false, true,
+                   [](Fixture& f) { f.Fill(0, 12, 301, 319, 0); }, StageRule::BossArena, -1, 301},
+        BrokenCase{"D5_BossOverAPit", false, true,
+                   [](Fixture& f) { f.Fill(13, 22, 296, 298, 0); }, StageRule::BossArena, 23, 297},
         BrokenCase{"D5_MinusSixBossInsideTheGround", false, true,
-                   [](Fixture& f) { f.at(23, 297) = 0; f.at(22, 297) = -6; f.Fill(7, 7, 297, 297, 2); }, StageRule::BossArena, 22, 297},
-        BrokenCase{"D6_PlatformAboveRow6", false, true, [](Fixture& f) { f.Fill(4, 4, 70, 72, 11); }, StageRule::SurfaceRows, 4, 70},
-        BrokenCase{"D6_PlatformBelowTheScreenUnderAPit", false, true, [](Fixture& f) { f.at(18, 61) = 11; }, StageRule::SurfaceRows, 18, 61},
-        BrokenCase{"D6_LooseGroundBelowTheScreen", false, true, [](Fixture& f) { f.at(20, 61) = 2; }, StageRule::SurfaceRows, 20, 61},
-        BrokenCase{"D7_PitThatCatchesAFaller", false, true, [](Fixture& f) { f.at(21, 60) = 2; }, StageRule::OpenPits, 21, 60},
-        BrokenCase{"D7_ItemInThePitsFloorRow", false, true, [](Fixture& f) { f.at(13, 61) = 5; }, StageRule::OpenPits, 13, 61},
-        BrokenCase{"D8_EnemyOverAPit", false, true, [](Fixture& f) { f.at(12, 61) = 6; }, StageRule::ActorsLand, 12, 61},
-        BrokenCase{"D8_WidePadEnemyOverAPit", false, true, [](Fixture& f) { f.at(12, 61) = 58; }, StageRule::ActorsLand, 12, 61},
-        BrokenCase{"D8_BreakableOverAPit", false, true, [](Fixture& f) { f.at(5, 60) = 72; }, StageRule::ActorsLand, 5, 60},
-        BrokenCase{"D8_FallingBombOverSoftGround", false, true, [](Fixture& f) { f.at(13, 167) = -1; }, StageRule::ActorsLand, 0, 170},
-        BrokenCase{"D8_FallingBombOverAHardBlockOnALedge", false, true, [](Fixture& f) { f.Fill(9, 9, 164, 168, 11); f.at(9, 166) = -2; },
+                   [](Fixture& f) { f.at(23, 297) = 0; f.at(22, 297) = -6; f.Fill(7, 7, 297, 297, 2); },
+                   StageRule::BossArena, 22, 297},
+        BrokenCase{"D6_PlatformAboveRow6", false, true,
+                   [](Fixture& f) { f.Fill(4, 4, 70, 72, 11); }, StageRule::SurfaceRows, 4, 70},
+        BrokenCase{"D6_PlatformBelowTheScreenUnderAPit", false, true,
+                   [](Fixture& f) { f.at(18, 61) = 11; }, StageRule::SurfaceRows, 18, 61},
+        BrokenCase{"D6_LooseGroundBelowTheScreen", false, true,
+                   [](Fixture& f) { f.at(20, 61) = 2; }, StageRule::SurfaceRows, 20, 61},
+        BrokenCase{"D7_PitThatCatchesAFaller", false, true,
+                   [](Fixture& f) { f.at(21, 60) = 2; }, StageRule::OpenPits, 21, 60},
+        BrokenCase{"D7_ItemInThePitsFloorRow", false, true,
+                   [](Fixture& f) { f.at(13, 61) = 5; }, StageRule::OpenPits, 13, 61},
+        BrokenCase{"D8_EnemyOverAPit", false, true,
+                   [](Fixture& f) { f.at(12, 61) = 6; }, StageRule::ActorsLand, 12, 61},
+        BrokenCase{"D8_WidePadEnemyOverAPit", false, true,
+                   [](Fixture& f) { f.at(12, 61) = 58; }, StageRule::ActorsLand, 12, 61},
+        BrokenCase{"D8_BreakableOverAPit", false, true,
+                   [](Fixture& f) { f.at(5, 60) = 72; }, StageRule::ActorsLand, 5, 60},
+        BrokenCase{"D8_FallingBombOverSoftGround", false, true,
+                   [](Fixture& f) { f.at(13, 167) = -1; }, StageRule::ActorsLand, 0, 170},
+        BrokenCase{"D8_FallingBombOverAHardBlockOnALedge", false, true,
+                   [](Fixture& f) { f.Fill(9, 9, 164, 168, 11); f.at(9, 166) = -2; },
                    StageRule::ActorsLand, 0, 170},
-        BrokenCase{"D8_FallingBombOverAPit", false, true, [](Fixture& f) { f.at(0, 64) = 73; }, StageRule::ActorsLand, 0, 64},
-        BrokenCase{"D8_MinionOverAPit", false, true, [](Fixture& f) { f.at(6, 61) = 911; }, StageRule::ActorsLand, 6, 61},
-        BrokenCase{"D8_WaveCellOverAPlatformEdge", true, false, [](Fixture& f) { f.Fill(9, 9, 8, 8, 11); f.Fill(9, 9, 10, 10, 11); f.Fill(13, 13, 9, 9, 0); },
+        BrokenCase{"D8_FallingBombOverAPit", false, true,
+                   [](Fixture& f) { f.at(0, 64) = 73; }, StageRule::ActorsLand, 0, 64},
+        BrokenCase{"D8_MinionOverAPit", false, true,
+                   [](Fixture& f) { f.at(6, 61) = 911; }, StageRule::ActorsLand, 6, 61},
+        BrokenCase{"D8_WaveCellOverAPlatformEdge", true, false,
+                   [](Fixture& f) { f.Fill(9, 9, 8, 8, 11); f.Fill(9, 9, 10, 10, 11); f.Fill(13, 13, 9, 9, 0); },
                    StageRule::ActorsLand, 3, 9},
-        BrokenCase{"D8_LeaperOverHighGround", false, true, [](Fixture& f) { f.Fill(8, 12, 83, 84, 2); }, StageRule::ActorsLand, 1, 90},
-        BrokenCase{"D8_LeaperTooLow", false, true, [](Fixture& f) { std::swap(f.at(1, 90), f.at(3, 90)); }, StageRule::ActorsLand, 3, 90},
-        BrokenCase{"D11_GoalOverAPit", false, false, [](Fixture& f) { f.Fill(13, 23, 201, 201, 0); }, StageRule::GoalsOnSurfaces, 11, 200},
-        BrokenCase{"D11_GoalInsideTheGround", false, false, [](Fixture& f) { f.at(12, 200) = 2; }, StageRule::GoalsOnSurfaces, 11, 200},
-        BrokenCase{"D11_HelpSignWithoutFloor", false, false, [](Fixture& f) { f.at(8, 120) = 503; }, StageRule::GoalsOnSurfaces, 8, 120}),
+        BrokenCase{"D8_LeaperOverHighGround", false, true,
+                   [](Fixture& f) { f.Fill(8, 12, 83, 84, 2); }, StageRule::ActorsLand, 1, 90},
+        BrokenCase{"D8_LeaperTooLow", false, true,
+                   [](Fixture& f) { std::swap(f.at(1, 90), f.at(3, 90)); }, StageRule::ActorsLand, 3, 90},
+        BrokenCase{"D11_GoalOverAPit", false, false,
+                   [](Fixture& f) { f.Fill(13, 23, 201, 201, 0); }, StageRule::GoalsOnSurfaces, 11, 200},
+        BrokenCase{"D11_GoalInsideTheGround", false, false,
+                   [](Fixture& f) { f.at(12, 200) = 2; }, StageRule::GoalsOnSurfaces, 11, 200},
+        BrokenCase{"D11_HelpSignWithoutFloor", false, false,
+                   [](Fixture& f) { f.at(8, 120) = 503; }, StageRule::GoalsOnSurfaces, 8, 120}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,12 +19,12 @@ struct InventoryCell {
 
 struct StageInventory {
   int32_t stageId;
-  int width;                          // 320, or 30 for an arena
+  int width;                            // 320, or 30 for an arena
   std::vector<InventoryCount> counted;  // codes whose cells may stand anywhere
   std::vector<InventoryCell> fixed;     // cells at their place; their code's count is their number
-  int lastColumn = -1;                // the last column holding anything, or -1 when not fixed
-  int32_t sameAs = -1;                // the stage whose table this one is cell for cell, or -1
-  bool caveCeiling = false;           // row 0 is ground strip from end to end
+  int lastColumn = -1;                  // the last column holding anything, or -1 when not fixed
+  int32_t sameAs = -1;                  // the stage whose table this one is cell for cell, or -1
+  bool caveCeiling = false;             // row 0 is ground strip from end to end
   // Code 50 stands only in this row (-1: anywhere the count allows).
   int inertRow = -1;
 };

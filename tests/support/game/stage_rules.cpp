@@ -2,6 +2,7 @@
 #include "stage_rules.h"
 
 #include <algorithm>
+#include <utility>
 #include <set>
 #include <sstream>
 
@@ -26,7 +27,9 @@ bool Standable(int32_t code) { return Solid(code) || Platform(code); }
 // Solid cells that nothing in play breaks.
 bool FirmSolid(int32_t code) { return code >= 1 && code <= 4; }
 
-bool EnemyCell(int32_t code) { return (code >= 6 && code <= 10) || (code >= 55 && code <= 63) || code == 69 || code == 999; }
+bool EnemyCell(int32_t code) {
+  return (code >= 6 && code <= 10) || (code >= 55 && code <= 63) || code == 69 || code == 999;
+}
 bool BreakableCell(int32_t code) { return code >= 70 && code <= 73; }
 bool WaveCell(int32_t code) { return (code >= 80 && code <= 89) || code == 91 || code == 92 || code == 888; }
 // Kinds whose floor probes lie one column left and right of their cell.
@@ -49,7 +52,8 @@ bool FreeCode(int32_t code) {
   if (code == 11 || code == 12 || code == 90) return true;
   if (code >= 30 && code <= 39) return true;
   if ((code >= 400 && code <= 403) || (code >= 410 && code <= 412)) return true;
-  if (code == 430 || code == 450 || code == 451 || code == 452 || (code >= 454 && code <= 457) || code == 460) return true;
+  if (code == 430 || code == 450 || code == 451 || code == 452 || (code >= 454 && code <= 457) || code == 460)
+    return true;
   return false;
 }
 
@@ -133,28 +137,22 @@ class Checker {
 };
 
 std::vector<RuleViolation> Checker::Run() {
-  switch (rule_) {
-    case StageRule::CodeAlphabet: CodeAlphabet(); break;
-    case StageRule::ExactCounts: ExactCounts(); break;
-    case StageRule::FixedCells: FixedCells(); break;
-    case StageRule::LastColumn: LastColumn(); break;
-    case StageRule::ArenaFrame: ArenaFrame(); break;
-    case StageRule::FallingBombRows: FallingBombRows(); break;
-    case StageRule::BindingOrder: BindingOrder(); break;
-    case StageRule::SoloBossSpawn: SoloBossSpawn(); break;
-    case StageRule::IndexBudget: IndexBudget(); break;
-    case StageRule::HealSpawnerRow: HealSpawnerRow(); break;
-    case StageRule::InertAndJoint: InertAndJoint(); break;
-    case StageRule::CaveCeiling: CaveCeiling(); break;
-    case StageRule::StartZone: StartZone(); break;
-    case StageRule::RestartZones: RestartZones(); break;
-    case StageRule::SealedLeftEnd: SealedLeftEnd(); break;
-    case StageRule::SealedRightEnd: SealedRightEnd(); break;
-    case StageRule::BossArena: BossArena(); break;
-    case StageRule::SurfaceRows: SurfaceRows(); break;
-    case StageRule::OpenPits: OpenPits(); break;
-    case StageRule::ActorsLand: ActorsLand(); break;
-    case StageRule::GoalsOnSurfaces: GoalsOnSurfaces(); break;
+  using Check = void (Checker::*)();
+  static const std::pair<StageRule, Check> kChecks[] = {
+      {StageRule::CodeAlphabet, &Checker::CodeAlphabet},     {StageRule::ExactCounts, &Checker::ExactCounts},
+      {StageRule::FixedCells, &Checker::FixedCells},         {StageRule::LastColumn, &Checker::LastColumn},
+      {StageRule::ArenaFrame, &Checker::ArenaFrame},         {StageRule::FallingBombRows, &Checker::FallingBombRows},
+      {StageRule::BindingOrder, &Checker::BindingOrder},     {StageRule::SoloBossSpawn, &Checker::SoloBossSpawn},
+      {StageRule::IndexBudget, &Checker::IndexBudget},       {StageRule::HealSpawnerRow, &Checker::HealSpawnerRow},
+      {StageRule::InertAndJoint, &Checker::InertAndJoint},   {StageRule::CaveCeiling, &Checker::CaveCeiling},
+      {StageRule::StartZone, &Checker::StartZone},           {StageRule::RestartZones, &Checker::RestartZones},
+      {StageRule::SealedLeftEnd, &Checker::SealedLeftEnd},   {StageRule::SealedRightEnd, &Checker::SealedRightEnd},
+      {StageRule::BossArena, &Checker::BossArena},           {StageRule::SurfaceRows, &Checker::SurfaceRows},
+      {StageRule::OpenPits, &Checker::OpenPits},             {StageRule::ActorsLand, &Checker::ActorsLand},
+      {StageRule::GoalsOnSurfaces, &Checker::GoalsOnSurfaces},
+  };
+  for (const auto& [rule, check] : kChecks) {
+    if (rule == rule_) (this->*check)();
   }
   for (size_t i = 0; i < pending_.size(); ++i) pending_[i].message = text_[i].str();
   return pending_;
@@ -189,9 +187,9 @@ void Checker::ExactCounts() {
     int expected = ExpectedCount(inv_, code);
     if (count != expected) {
       Fault(-1, -1) << "holds " << count << " cells of code " << code << ", the inventory " << expected
-                    << (count > 0 ? " (the first at (" + std::to_string(firstRow) + ", " +
-                                        std::to_string(firstColumn) + "))"
-                                  : std::string());
+                    << (count > 0
+                            ? " (the first at (" + std::to_string(firstRow) + ", " + std::to_string(firstColumn) + "))"
+                            : std::string());
     }
   }
 }
@@ -279,12 +277,14 @@ void Checker::IndexBudget() {
     breakables += BreakableCell(t_.cells[i]) ? 1 : 0;
   }
   if (enemies > 399) Fault(-1, -1) << "takes " << enemies << " enemy indices a frame, more than the 399 records";
-  if (breakables > 399) Fault(-1, -1) << "takes " << breakables << " breakable indices a frame, more than the 399 records";
+  if (breakables > 399)
+    Fault(-1, -1) << "takes " << breakables << " breakable indices a frame, more than the 399 records";
 }
 
 void Checker::HealSpawnerRow() {
   for (int column = 0; column < t_.width; ++column) {
-    if (At(t_, kRows - 1, column) == 928) Fault(kRows - 1, column) << "a heal spawner in the bottom row has no cell below";
+    if (At(t_, kRows - 1, column) == 928)
+      Fault(kRows - 1, column) << "a heal spawner in the bottom row has no cell below";
   }
 }
 
@@ -320,9 +320,9 @@ void Checker::DropZone(int first, int last, bool wholeStage, const char* what) {
   for (int column = first; column <= last && column < t_.width; ++column) {
     int floor = FirstStandable(t_, column, 5);
     if (floor < 11 || floor > kLowestSurfaceRow) {
-      Fault(floor < 0 ? -1 : floor, column) << what << ": the first floor below row 5 is "
-                                            << (floor < 0 ? std::string("missing") : "in row " + std::to_string(floor))
-                                            << ", not in rows 11 to 13";
+      Fault(floor < 0 ? -1 : floor, column)
+          << what << ": the first floor below row 5 is "
+          << (floor < 0 ? std::string("missing") : "in row " + std::to_string(floor)) << ", not in rows 11 to 13";
     }
   }
   if (!wholeStage) return;
@@ -332,7 +332,8 @@ void Checker::DropZone(int first, int last, bool wholeStage, const char* what) {
   for (int column = std::max(first - 6, 0); column <= last + 9 && column < t_.width; ++column) {
     for (int row = 0; row < kRows; ++row) {
       int32_t code = At(t_, row, column);
-      if (EnemyCell(code) || BreakableCell(code)) Fault(row, column) << what << ": code " << code << " beside where the players drop";
+      if (EnemyCell(code) || BreakableCell(code))
+        Fault(row, column) << what << ": code " << code << " beside where the players drop";
     }
   }
 }
@@ -350,7 +351,8 @@ void Checker::StartZone() {
 void Checker::RestartZones() {
   if (Arena()) return;
   for (int column : ColumnsOf(t_, 1111)) {
-    DropZone(column + 18, column + 21, true, ("restart after the checkpoint in column " + std::to_string(column)).c_str());
+    DropZone(column + 18, column + 21, true,
+             ("restart after the checkpoint in column " + std::to_string(column)).c_str());
   }
 }
 
@@ -360,7 +362,8 @@ void Checker::SealedLeftEnd() {
   int floor = FirstStandable(t_, 1, kHighestSurfaceRow, kLowestSurfaceRow);
   if (floor < 0) floor = kLowestSurfaceRow;
   for (int row = 0; row <= floor; ++row) {
-    if (!FirmSolid(At(t_, row, 0))) Fault(row, 0) << "the left end is open: " << At(t_, row, 0) << " above the floor of row " << floor;
+    if (!FirmSolid(At(t_, row, 0)))
+      Fault(row, 0) << "the left end is open: " << At(t_, row, 0) << " above the floor of row " << floor;
   }
 }
 
@@ -456,14 +459,21 @@ void Checker::BossArena() {
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < t_.width; ++column) {
       switch (At(t_, row, column)) {
-        case -55: BossLands(row, column, row - 13, {column - 1, column + 1}, "the -55 boss"); break;
-        case -6: BossLands(row, column, row - 15, {column}, "the -6 boss"); break;
-        case 901: BossLands(row, column, row, {column - 1, column + 1}, "the -7 boss"); break;
+        case -55:
+          BossLands(row, column, row - 13, {column - 1, column + 1}, "the -55 boss");
+          break;
+        case -6:
+          BossLands(row, column, row - 15, {column}, "the -6 boss");
+          break;
+        case 901:
+          BossLands(row, column, row, {column - 1, column + 1}, "the -7 boss");
+          break;
         case 910:
           BossLands(row, column, row - 13, {column - 1, column, column + 1}, "the final sequence");
           BossLands(row, column, row - 13, {column - 4, column - 2}, "the final sequence's -55 parts");
           break;
-        default: break;
+        default:
+          break;
       }
     }
   }
@@ -503,7 +513,8 @@ void Checker::OpenPits() {
       }
     }
     if (floor >= 0 && At(t_, floor, column) != 0) {
-      Fault(floor, column) << "the pit holds " << At(t_, floor, column) << " in the floor's row, which walkers take for ground";
+      Fault(floor, column) << "the pit holds " << At(t_, floor, column)
+                           << " in the floor's row, which walkers take for ground";
     }
   }
 }
@@ -519,7 +530,8 @@ void Checker::ActorsLand() {
         for (int probe : {column - 7, column - 6}) {
           int floor = FirstStandable(t_, probe, row + 1, kLowestSurfaceRow);
           if (floor < row + 9) {
-            Fault(row, column) << "the leaper 63 finds " << (floor < 0 ? std::string("no floor") : "a floor in row " + std::to_string(floor))
+            Fault(row, column) << "the leaper 63 finds "
+                               << (floor < 0 ? std::string("no floor") : "a floor in row " + std::to_string(floor))
                                << " in column " << probe << ", not in rows " << row + 9 << " to 13";
           }
         }
@@ -535,7 +547,8 @@ void Checker::ActorsLand() {
         }
       } else if ((EnemyCell(code) && code != 999) || (code >= 70 && code <= 72) || code == 911) {
         // The boss minions (911) are enemies of kind 1 at their own cell.
-        Lands(row, column, code, WidePadKind(code) ? std::vector<int>{column - 1, column + 1} : std::vector<int>{column});
+        Lands(row, column, code,
+              WidePadKind(code) ? std::vector<int>{column - 1, column + 1} : std::vector<int>{column});
       } else if (code == 888) {
         // A wave cell's records take every kind in turn, narrow and wide.
         Lands(row, column, code, {column});
@@ -566,7 +579,8 @@ void Checker::GoalsOnSurfaces() {
       if (code != 99 && !(code >= 501 && code <= 506)) continue;
       for (int part : {column, column + 1}) {
         if (!Standable(At(t_, row + 2, part))) {
-          Fault(row, column) << "code " << code << " has no floor two rows below it, at (" << row + 2 << ", " << part << ")";
+          Fault(row, column) << "code " << code << " has no floor two rows below it, at (" << row + 2 << ", " << part
+                             << ")";
         }
         if (Solid(At(t_, row + 1, part)) || (part != column && Solid(At(t_, row, part)))) {
           Fault(row, column) << "code " << code << "'s picture overlaps the ground in column " << part;
