@@ -11,14 +11,10 @@
 #include "play/map_cells.h"
 #include "play/stage_tables.h"
 #include "stage_format.h"
+#include "stage_inventory.h"
+#include "stage_rules.h"
 
 namespace {
-
-struct Cell {
-  int row;
-  int column;
-  int32_t code;
-};
 
 int32_t CellOf(const StageTable& table, int row, int column) { return table.cells[row * table.width + column]; }
 
@@ -69,73 +65,29 @@ TEST(StageTablesTest, ArenasAreWalledWithAFloorOfStageBlocks) {
   }
 }
 
+// The fixed cells and the last columns are rows of the stage inventory, checked by the level rules.
 TEST(StageTablesTest, FixedCellsStandWhereTheLevelsPutThem) {
-  const std::vector<int> eightRows = {2, 3, 6, 9, 12, 15, 20, 23};
-  std::vector<std::pair<int32_t, std::vector<Cell>>> stages = {
-      {0, {{5, 314, CellGoal}, {8, 3, CellGoal}, {10, 159, CellGoal}, {5, 167, CellBossSpawnMinus6},
-           {10, 20, 501}, {10, 32, 502}, {10, 48, 503}, {7, 67, 504}, {10, 87, 505}, {10, 104, 506}}},
-      {1, {{23, 310, CellBossGate}, {23, 209, CellCheckpoint}, {5, 290, CellBossSpawnMinus7},
-           {6, 286, CellBossMinion}, {6, 294, CellBossMinion}}},
-      {2, {{23, 310, CellBossGate}, {23, 79, CellCheckpoint}, {23, 229, CellCheckpoint}, {23, 297, CellBossMinus55}}},
-      {3, {{9, 220, CellGoal}, {23, 150, CellCheckpoint}}},
-      {4, {{23, 314, CellBossGate}, {23, 222, CellCheckpoint}, {23, 299, CellBossMinus6}}},
-      {5, {{6, 310, CellGoal}, {23, 182, CellCheckpoint}}},
-      {6, {{0, 15, 69}}},
-      {10, {{23, 310, CellBossGate}, {23, 262, CellCheckpoint}, {11, 298, CellFinalBossSpawn}}},
-      {99, {{3, 9, CellWaveReserve}, {3, 14, CellWaveReserve}, {3, 16, CellWaveReserve}, {3, 21, CellWaveReserve},
-            {8, 4, CellWaveReserve}, {8, 26, CellWaveReserve}, {10, 15, CellWaveReserve}, {8, 15, CellHealSpawner}}},
-      {100, {{8, 154, CellGoal}}},
-      {101, {{8, 124, CellGoal}}},
-      {102, {{5, 118, CellGoal}}},
-      {103, {{7, 125, CellGoal}}},
-      {104, {{8, 163, CellGoal}}},
-      {106, {{23, 310, CellBossGate}, {23, 79, CellCheckpoint}, {23, 229, CellCheckpoint}, {23, 297, CellBossMinus55}}},
-      {108, {{0, 15, 69}}},
-      {109, {{5, 313, CellGoal}}},
-      {110, {{5, 314, CellGoal}, {12, 40, CellPlatformJoint}}},
-      {111, {{8, 201, CellGoal}}},
-      {112, {{9, 112, CellGoal}}},
-      {113, {{9, 315, CellGoal}, {23, 150, CellCheckpoint}}},
-      {114, {{8, 185, CellGoal}}},
-      {115, {{8, 278, CellGoal}}},
-      {116, {{9, 120, CellGoal}}},
-      {117, {{9, 153, CellGoal}}},
-      {118, {{23, 310, CellBossGate}, {23, 262, CellCheckpoint}, {11, 298, CellFinalBossSpawn}}},
-      {119, {{7, 192, CellGoal}}},
-      {120, {{0, 15, 69}}},
-  };
-  for (int row : eightRows) {
-    stages[21].second.push_back({row, 310, CellBossGate});
-    stages[21].second.push_back({row, 229, CellCheckpoint});
-    stages[21].second.push_back({row, 297, CellBossMinus55});
-    stages[22].second.push_back({row, 310, CellBossGate});
-    stages[22].second.push_back({row, 297, CellBossMinus55});
-  }
-  ASSERT_EQ(stages[21].first, 114);
-  ASSERT_EQ(stages[22].first, 115);
-  for (const auto& [id, cells] : stages) {
-    const StageTable& table = *FindStageTable(id);
-    for (const Cell& cell : cells) {
-      EXPECT_EQ(CellOf(table, cell.row, cell.column), cell.code)
-          << "stage " << id << " cell (" << cell.row << ", " << cell.column << ")";
-    }
+  for (int i = 0; i < kStageInventoryCount; ++i) {
+    const StageInventory& inventory = kStageInventory[i];
+    const StageTable* table = FindStageTable(inventory.stageId);
+    ASSERT_NE(table, nullptr) << "stage " << inventory.stageId;
+    std::vector<RuleViolation> violations = CheckStageRule(StageRule::FixedCells, *table, inventory);
+    EXPECT_TRUE(violations.empty()) << DescribeViolations(violations);
   }
 }
 
 TEST(StageTablesTest, DarkStagesThatUseTheLeftPartEndWhereTheLevelsEnd) {
-  const std::vector<std::pair<int32_t, int>> lastColumns = {{101, 144}, {102, 144}, {103, 144}, {112, 144},
-                                                            {116, 144}, {117, 156}, {100, 158}, {104, 165},
-                                                            {119, 195}, {111, 218}};
-  for (auto [id, expected] : lastColumns) {
-    const StageTable& table = *FindStageTable(id);
-    int last = -1;
-    for (int row = 0; row < 24; ++row) {
-      for (int column = 0; column < table.width; ++column) {
-        if (CellOf(table, row, column) != CellEmpty) last = std::max(last, column);
-      }
-    }
-    EXPECT_EQ(last, expected) << "stage " << id;
+  int stagesThatEndEarly = 0;
+  for (int i = 0; i < kStageInventoryCount; ++i) {
+    const StageInventory& inventory = kStageInventory[i];
+    if (inventory.lastColumn < 0) continue;
+    ++stagesThatEndEarly;
+    const StageTable* table = FindStageTable(inventory.stageId);
+    ASSERT_NE(table, nullptr) << "stage " << inventory.stageId;
+    std::vector<RuleViolation> violations = CheckStageRule(StageRule::LastColumn, *table, inventory);
+    EXPECT_TRUE(violations.empty()) << DescribeViolations(violations);
   }
+  EXPECT_EQ(stagesThatEndEarly, 10);  // 100 to 104, 111, 112, 116, 117 and 119
 }
 
 // ---------------------------------------------------------------------------------------------
