@@ -68,7 +68,9 @@ void StageBattleTest::PlayTheBattle(const ArenaCase& c, bool walking, int standR
     leftmost = std::min(leftmost, p1.x);
     rightmost = std::max(rightmost, p1.x);
   }
-  if (walking) EXPECT_GT(rightmost - leftmost, 200.0f) << "P1 did not walk across the arena: " << leftmost << " to " << rightmost;
+  if (walking) {
+    EXPECT_GT(rightmost - leftmost, 200.0f) << "P1 did not walk across the arena: " << leftmost << " to " << rightmost;
+  }
   ASSERT_GT(battleFrames, 1000) << "the gate did not fire at once";
 
   int bosses = 0;

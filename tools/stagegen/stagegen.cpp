@@ -213,7 +213,9 @@ class Builder {
     AddPlatforms();
     for (const FixedCell& cell : recipe_.fixed) {
       if (cell.stand != Stand::Platform) continue;
-      const Platform stand{cell.row + 2, std::max(1, cell.column - 1), cell.column + 2};
+      Platform stand{cell.row + 2, std::max(1, cell.column - 1), cell.column + 2};
+      // A stand next to a boss arena stops short of its closing wall, which must reach the floor.
+      while (stand.last > cell.column + 1 && Get(stand.row, stand.last) == kCodeBossWall) --stand.last;
       for (int c = stand.first; c <= stand.last; ++c) Set(stand.row, c, recipe_.platform);
       platforms_.push_back(stand);
     }

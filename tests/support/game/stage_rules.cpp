@@ -577,8 +577,13 @@ void Checker::GoalsOnSurfaces() {
     for (int column = 0; column < t_.width; ++column) {
       int32_t code = At(t_, row, column);
       if (code != 99 && !(code >= 501 && code <= 506)) continue;
+      // A help sign is read by a body standing under it: both characters' bodies still reach its
+      // probes from a floor three rows below, so a sign may hang one row above its stand.
+      const bool sign = code != 99;
       for (int part : {column, column + 1}) {
-        if (!Standable(At(t_, row + 2, part))) {
+        const bool floorBelow = Standable(At(t_, row + 2, part)) ||
+                                (sign && !Solid(At(t_, row + 2, part)) && Standable(At(t_, row + 3, part)));
+        if (!floorBelow) {
           Fault(row, column) << "code " << code << " has no floor two rows below it, at (" << row + 2 << ", " << part
                              << ")";
         }
