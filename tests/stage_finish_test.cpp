@@ -103,10 +103,12 @@ TEST_F(StageFinishTest, ABossOnAFloorIsFoughtAndKilled) {
   t.Set(23, 310, 550);
   for (int r = 0; r < 13; ++r) t.Set(r, 300, 1);
   t.Set(10, 297, -55);
-  const RouteResult r = FindRoute(2, CharacterApil, 0, &t.table);
-  std::printf("%s\n", r.Describe().c_str());
-  EXPECT_TRUE(r.finished) << r.Describe();
-  EXPECT_EQ(r.how, "boss killed in the fight");
+  for (const int32_t character : {CharacterApil, CharacterYome}) {
+    const RouteResult r = FindRoute(2, character, 0, &t.table);
+    std::printf("%s\n", r.Describe().c_str());
+    EXPECT_TRUE(r.finished) << r.Describe();
+    EXPECT_EQ(r.how, "boss killed in the fight");
+  }
 }
 
 TEST_F(StageFinishTest, ACheckpointRestartsTheSearchFromItsZone) {

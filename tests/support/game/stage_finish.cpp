@@ -183,10 +183,10 @@ long long FightProgress() {
     const Enemy& e = Enemies.EnemySlots[i];
     if (e.kind == 0) continue;
     if (e.dead != 0 && e.statsApplied == 0) {
-      p += IsBossKind(e.kind) ? 20000 : 300;
+      p += IsBossKind(e.kind) ? 10 * e.maxHp + 20000 : 300;
     } else if (e.statsApplied != 0 && e.dead == 0 && e.maxHp > 0) {
-      p += std::min<long long>(e.maxHp - e.hp, e.maxHp) * (IsBossKind(e.kind) ? 4 : 1) * 100 /
-           std::max<long long>(e.maxHp, 1);
+      const long long damage = std::clamp<long long>(e.maxHp - e.hp, 0, e.maxHp);
+      p += IsBossKind(e.kind) ? 10 * damage : damage * 100 / e.maxHp;
     }
   }
   return p;
@@ -311,7 +311,9 @@ class Searcher {
       auto it = open_.begin();
       std::shared_ptr<Node> node = std::get<3>(*it);
       open_.erase(it);
-      for (const Macro& macro : Macros()) {
+      node->state->Put();
+      const bool fight = MapCells.BossBattle != 0 || target_.end == StageEnd::ArenaBoss;
+      for (const Macro& macro : Macros(fight)) {
         if (expansions >= limits.maxExpansions) break;
         ++expansions;
         node->state->Put();
@@ -359,6 +361,10 @@ class Searcher {
       } else {
         s << (open_.empty() ? "every way from the start ends in a dead end or a fall"
                             : "no route within the search's limit");
+        if (reachedFight_) {
+          s << "; the fight began";
+          if (bossHpLeft_ >= 0) s << ", the boss kept at least " << bossHpLeft_ << " of " << bossHpMax_ << " HP";
+        }
         s << "; furthest toward the end: " << Spot(bestX_, bestFeet_);
         if (target_.end == StageEnd::Goal && target_.goals.empty()) s << "; the map holds no goal";
       }
@@ -402,8 +408,13 @@ class Searcher {
   };
   static constexpr size_t kOpenLimit = 160;
 
-  static const std::vector<Macro>& Macros() {
-    static const std::vector<Macro> macros = [] {
+  // Placeholders for the direction toward the nearest foe and away from it, settled when a
+  // macro starts.
+  static constexpr uint32_t kToward = 1u << 30;
+  static constexpr uint32_t kAway = 1u << 29;
+
+  static const std::vector<Macro>& Macros(bool fight) {
+    static const std::vector<Macro> travel = [] {
       std::vector<Macro> m;
       const uint32_t J = RouteJump, A = RouteAttack;
       for (const uint32_t dir : {RouteRight, RouteLeft}) {
@@ -415,18 +426,40 @@ class Searcher {
         m.push_back({{{dir | J, 1}, {dir, 1}}, dir});                         // tap jump
         m.push_back({{{dir, 1}, {A, 2}, {0, 6}, {A, 2}, {0, 6}, {A, 2}, {0, 6}, {A, 2}, {0, 12}},
                      0});                                                     // attack burst
-        m.push_back({{{dir | J, 6}, {dir, 4}, {dir | A, 2}, {dir, 6}, {dir | A, 2}}, dir});
       }
       m.push_back({{{J, 6}, {0, 8}, {J, 6}}, 0});   // straight up, double
       m.push_back({{{RouteDown, 12}}, 0});          // down through a platform
       m.push_back({{{0, 30}}, 0});                  // wait
       return m;
     }();
-    return macros;
+    static const std::vector<Macro> fighting = [] {
+      std::vector<Macro> m;
+      const uint32_t J = RouteJump, A = RouteAttack, T = kToward, W = kAway;
+      m.push_back({{{T, 8}}, 0});
+      m.push_back({{{T, 24}}, 0});
+      m.push_back({{{W, 16}}, 0});
+      m.push_back({{{T, 1}, {A, 2}, {0, 5}, {A, 2}, {0, 5}, {A, 2}, {0, 5}, {A, 2}, {0, 5}, {A, 2}, {0, 10}},
+                   0});                                                        // combo
+      m.push_back({{{T, 1}, {A, 2}, {0, 5}, {A, 2}, {0, 5}, {RouteSpecial, 2}, {0, 20}}, 0});
+      m.push_back({{{T, 1}, {RouteSpecial, 2}, {0, 24}}, 0});                 // special
+      m.push_back({{{T | J, 6}, {T, 4}, {T | A, 2}, {T, 6}, {T | A, 2}}, T});  // jump in and strike
+      m.push_back({{{W | J, 6}, {W, 8}, {W | J, 6}}, W});                     // leap away
+      m.push_back({{{T | J, 6}, {T, 8}, {T | J, 6}}, T});                     // leap over
+      m.push_back({{{W, 1}, {W | RouteEvade, 2}, {W, 18}}, 0});               // dash away
+      m.push_back({{{T, 1}, {T | RouteEvade, 2}, {T, 18}}, 0});               // dash in
+      m.push_back({{{0, 12}}, 0});                                            // wait
+      return m;
+    }();
+    return fight ? fighting : travel;
   }
 
   FrameEnd Play(const Macro& macro, std::vector<std::pair<int, uint32_t>>* inputs, int maxFrames) {
+    const float foe = NearestFoeX(CentreX());
+    const uint32_t toward = std::isnan(foe) || foe >= CentreX() ? RouteRight : RouteLeft;
+    const uint32_t away = toward == RouteRight ? RouteLeft : RouteRight;
     auto hold = [&](uint32_t keys) {
+      if ((keys & kToward) != 0) keys = (keys & ~kToward) | toward;
+      if ((keys & kAway) != 0) keys = (keys & ~kAway) | away;
       if (inputs->empty() || inputs->back().second != keys) {
         if (!inputs->empty() && inputs->back().first == frame_) {
           inputs->back().second = keys;
@@ -481,17 +514,31 @@ class Searcher {
     }
     const float foe = NearestFoeX(cx);
     const double approach = std::isnan(foe) ? 0.0 : std::fabs(foe - cx);
-    return static_cast<long long>(approach) - FightProgress();
+    const Player& p = Players.PlayerSlots[0];
+    const double hpLost = std::max(0.0f, p.maxHp - p.hp);
+    return static_cast<long long>(approach * 0.2 + hpLost * 30.0) - FightProgress();
   }
 
   std::tuple<int, int, int, int, long long> Key() const {
     const Player& p = Players.PlayerSlots[0];
     return {static_cast<int>(std::floor(CentreX() / 16.0f)),
-            static_cast<int>(std::floor(FeetY() / 16.0f)), p.onGround + 2 * MapCells.BossBattle,
-            p.facing, FightProgress() / 50};
+            static_cast<int>(std::floor(FeetY() / 16.0f)),
+            p.onGround + 2 * MapCells.BossBattle + 4 * p.facing,
+            static_cast<int>(p.hp / 15.0f), FightProgress() / 50};
   }
 
   void UpdateBest() {
+    if (MapCells.BossBattle != 0 || target_.end == StageEnd::ArenaBoss) {
+      reachedFight_ = true;
+      for (int i = 1; i < kEnemySlotCount; ++i) {
+        const Enemy& e = Enemies.EnemySlots[i];
+        if (!IsBossKind(e.kind) || e.dead != 0 || e.statsApplied == 0) continue;
+        if (bossHpLeft_ < 0 || e.hp < bossHpLeft_) {
+          bossHpLeft_ = e.hp;
+          bossHpMax_ = e.maxHp;
+        }
+      }
+    }
     const long long s = Score();
     if (s < bestScore_) {
       bestScore_ = s;
@@ -513,6 +560,9 @@ class Searcher {
   float bestX_ = 0.0f;
   float bestFeet_ = 0.0f;
   long long order_ = 0;
+  bool reachedFight_ = false;
+  long long bossHpLeft_ = -1;
+  long long bossHpMax_ = 0;
   std::set<std::tuple<long long, int, long long, std::shared_ptr<Node>>> open_;
   std::set<std::tuple<int, int, int, int, long long>> visited_;
 };
