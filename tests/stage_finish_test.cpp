@@ -95,7 +95,8 @@ TEST_F(StageFinishTest, ABossThatFallsOutOfTheMapIsNotAFinish) {
   const RouteResult r = FindRoute(2, CharacterApil, 0, &t.table);
   std::printf("%s\n", r.Describe().c_str());
   EXPECT_FALSE(r.finished);
-  EXPECT_NE(r.why.find("fell out of the map"), std::string::npos) << r.why;
+  EXPECT_FALSE(r.Sound());
+  EXPECT_NE(r.broken.find("fell out of the map"), std::string::npos) << r.Describe();
 }
 
 TEST_F(StageFinishTest, ABossOnAFloorIsFoughtAndKilled) {
@@ -143,7 +144,7 @@ TEST_P(CompiledStageFinishTest, BothCharactersFinishFromEveryStartPoint) {
     for (int start = 0; start < starts; ++start) {
       const RouteResult r = FindRoute(stageId, character, start);
       std::printf("%s\n", r.Describe().c_str());
-      EXPECT_TRUE(r.finished) << r.Describe();
+      EXPECT_TRUE(r.Sound()) << r.Describe();
     }
   }
   std::printf("stage %d: %.2f s\n", stageId,

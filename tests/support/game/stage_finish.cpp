@@ -306,16 +306,21 @@ class Searcher {
     open_.insert({root.score, 0, order_++, std::make_shared<Node>(std::move(root))});
     bool found = false;
     std::string failure;
-    int expansions = 0;
-    while (!open_.empty() && expansions < limits.maxExpansions && !found) {
+    int expansions = 0;       // macros tried on the way to the end
+    int fightExpansions = 0;  // and in fights, which take many more
+    auto spent = [&] {
+      return expansions >= limits.maxExpansions || fightExpansions >= limits.maxFightExpansions;
+    };
+    while (!open_.empty() && !spent() && !found &&
+           !(gateSpoilt_ && target_.end != StageEnd::GoalOrBoss)) {
       auto it = open_.begin();
       std::shared_ptr<Node> node = std::get<3>(*it);
       open_.erase(it);
       node->state->Put();
       const bool fight = MapCells.BossBattle != 0 || target_.end == StageEnd::ArenaBoss;
       for (const Macro& macro : Macros(fight)) {
-        if (expansions >= limits.maxExpansions) break;
-        ++expansions;
+        if (spent()) break;
+        ++(fight ? fightExpansions : expansions);
         node->state->Put();
         frame_ = node->frame;
         battleFrame_ = node->battleFrame;
@@ -330,7 +335,11 @@ class Searcher {
             found = true;
             break;
           }
-          failure = bad;
+          // Such a clear is the stage's fault, not a way through: it is reported, and the search
+          // goes on toward any other end the stage has.
+          if (failure.empty()) failure = bad;
+          gateSpoilt_ = true;
+          if (target_.end != StageEnd::GoalOrBoss) break;  // the stage has no other end
           continue;
         }
         if (end == FrameEnd::Down || frame_ >= limits.maxFrames) continue;
@@ -350,17 +359,18 @@ class Searcher {
     result.framesSimulated = simulated_;
     result.bestColumn = static_cast<int>(std::floor(bestX_ / 32.0f));
     result.bestRow = static_cast<int>(std::floor(bestFeet_ / 32.0f));
+    result.broken = failure;
     if (found) {
       std::string replayWhy;
       result.finished = ReplayRoute(result, table_, &replayWhy);
       if (!result.finished) result.why = "the route found did not replay: " + replayWhy;
     } else {
       std::ostringstream s;
-      if (!failure.empty()) {
-        s << failure;
-      } else {
-        s << (open_.empty() ? "every way from the start ends in a dead end or a fall"
-                            : "no route within the search's limit");
+      {
+        s << (gateSpoilt_ && target_.end != StageEnd::GoalOrBoss
+                  ? "the boss fight ends without being fought"
+              : open_.empty() ? "every way from the start ends in a dead end or a fall"
+                              : "no route within the search's limit");
         if (reachedFight_) {
           s << "; the fight began";
           if (bossHpLeft_ >= 0) s << ", the boss kept at least " << bossHpLeft_ << " of " << bossHpMax_ << " HP";
@@ -506,7 +516,8 @@ class Searcher {
                                             2.0 * std::fabs(r * 32.0 + 64.0 - fy));
         }
       }
-      if ((t.end == StageEnd::Boss || t.end == StageEnd::GoalOrBoss) && t.gateColumn >= 0) {
+      if ((t.end == StageEnd::Boss || t.end == StageEnd::GoalOrBoss) && t.gateColumn >= 0 &&
+          !(gateSpoilt_ && t.end == StageEnd::GoalOrBoss)) {
         // The gate fires once P1's centre passes about 32g - 620.
         distance = std::min(distance, std::max(0.0, t.gateColumn * 32.0 - 600.0 - cx));
       }
@@ -561,6 +572,7 @@ class Searcher {
   float bestFeet_ = 0.0f;
   long long order_ = 0;
   bool reachedFight_ = false;
+  bool gateSpoilt_ = false;  // the fight has been seen to end without being fought
   long long bossHpLeft_ = -1;
   long long bossHpMax_ = 0;
   std::set<std::tuple<long long, int, long long, std::shared_ptr<Node>>> open_;
@@ -616,7 +628,8 @@ std::string RouteResult::Describe() const {
                                    std::to_string(static_cast<int>(checkpointX)) + ")")
     << ": " << (finished ? "finished, " + how + " after " + std::to_string(frames) + " frames"
                          : "NOT finished: " + why)
-    << " [" << framesSimulated << " frames searched, " << seconds << " s]";
+    << (broken.empty() ? std::string() : "; BROKEN: " + broken) << " [" << framesSimulated
+    << " frames searched, " << seconds << " s]";
   return s.str();
 }
 

@@ -54,24 +54,31 @@ struct RouteResult {
   bool finished = false;      // a route was found and, played again from a fresh start, ended the stage
   std::string how;            // finished: "goal (r, c)", "boss killed", ...; otherwise empty
   std::string why;            // not finished: the reason, with the furthest spot reached
+  // A way that clears the stage without the end it is meant to have (a boss that falls out of the
+  // map): the stage is broken even when another way finishes it.
+  std::string broken;
   int bestColumn = -1;        // furthest (or closest to the end) column of P1's body centre reached
   int bestRow = -1;           // the row of P1's feet there
   // The route: from the stage's first frame of play (frame 0), the keys held from that frame on
-  // (each entry holds until the next one). The random generator is seeded with `randSeed` at
-  // the stage start.
+  // (each entry holds until the next one), as RouteKey bits. Frame 0 is the first RunGameplay
+  // after SetupStage with the wipe already open (as PlayTest::StartStage leaves a stage), one
+  // player, CheckpointX as given, and the random generator seeded with `randSeed` right then.
   uint64_t randSeed = 1;
   std::vector<std::pair<int, uint32_t>> inputs;
   int frames = 0;             // frames of play in the route
   long long framesSimulated = 0;  // frames of play the search ran
   double seconds = 0.0;       // the search's time
 
+  // Finished the way the stage is meant to end, and no way found that clears it otherwise.
+  bool Sound() const { return finished && broken.empty(); }
   // One line: stage, character, start point, pass/fail, and the how or why.
   std::string Describe() const;
 };
 
 struct RouteLimits {
-  int maxExpansions = 4000;   // macro-actions tried before giving up
-  int maxFrames = 9000;       // frames of play along one route
+  int maxExpansions = 4000;       // macro-actions tried on the way to the end before giving up
+  int maxFightExpansions = 12000; // and in boss fights
+  int maxFrames = 40000;          // frames of play along one route
 };
 
 // The checkpoint zones of a table: the distinct columns holding a checkpoint cell (1111), left to
