@@ -34,6 +34,7 @@ namespace {
 constexpr int32_t kGoalCode = 99;
 constexpr int32_t kGateCode = 550;
 constexpr int32_t kCheckpointCode = 1111;
+constexpr float kEnemyFallOutY = 550.0f;  // offsetY at which an enemy has fallen out
 
 // The whole state a frame of play reads and writes, and the random generator's position.
 struct Snapshot {
@@ -153,8 +154,12 @@ std::string Spot(float worldX, float feetY) {
   return s.str();
 }
 
-// The boss records of the moment: how many died in the fight, how many fell out of the map (a
-// fall leaves the stats applied; a death from damage clears them), and the damage dealt.
+// Whether a dead record died by falling out of the map: the fall stops it at the limit, where no
+// blow can reach it.
+bool FellOut(const Enemy& e) { return e.dead != 0 && e.offsetY >= kEnemyFallOutY; }
+
+// The boss records of the moment: how many died in the fight, how many fell out of the map, and
+// the damage dealt to the living.
 struct BossCount {
   int killed = 0;
   int fellOut = 0;
@@ -167,7 +172,7 @@ BossCount CountBosses() {
     const Enemy& e = Enemies.EnemySlots[i];
     if (!IsBossKind(e.kind)) continue;
     if (e.dead != 0) {
-      if (e.statsApplied != 0) ++n.fellOut; else ++n.killed;
+      if (FellOut(e)) ++n.fellOut; else ++n.killed;
     } else if (e.statsApplied != 0) {
       n.damage += std::max<long long>(0, e.maxHp - e.hp);
     }
@@ -182,7 +187,7 @@ long long FightProgress() {
   for (int i = 1; i < kEnemySlotCount; ++i) {
     const Enemy& e = Enemies.EnemySlots[i];
     if (e.kind == 0) continue;
-    if (e.dead != 0 && e.statsApplied == 0) {
+    if (e.dead != 0 && !FellOut(e)) {
       p += IsBossKind(e.kind) ? 10 * e.maxHp + 20000 : 300;
     } else if (e.statsApplied != 0 && e.dead == 0 && e.maxHp > 0) {
       const long long damage = std::clamp<long long>(e.maxHp - e.hp, 0, e.maxHp);
@@ -311,8 +316,12 @@ class Searcher {
     auto spent = [&] {
       return expansions >= limits.maxExpansions || fightExpansions >= limits.maxFightExpansions;
     };
-    while (!open_.empty() && !spent() && !found &&
-           !(gateSpoilt_ && target_.end != StageEnd::GoalOrBoss)) {
+    // A boss that falls out of the map breaks a stage that has no other end: searching on would
+    // only show how the broken fight plays out.
+    auto broken = [&] {
+      return (gateSpoilt_ || !fellOutNote_.empty()) && target_.end != StageEnd::GoalOrBoss;
+    };
+    while (!open_.empty() && !spent() && !found && !broken()) {
       auto it = open_.begin();
       std::shared_ptr<Node> node = std::get<3>(*it);
       open_.erase(it);
@@ -359,7 +368,7 @@ class Searcher {
     result.framesSimulated = simulated_;
     result.bestColumn = static_cast<int>(std::floor(bestX_ / 32.0f));
     result.bestRow = static_cast<int>(std::floor(bestFeet_ / 32.0f));
-    result.broken = failure;
+    result.broken = !failure.empty() ? failure : fellOutNote_;
     if (found) {
       std::string replayWhy;
       result.finished = ReplayRoute(result, table_, &replayWhy);
@@ -367,12 +376,12 @@ class Searcher {
     } else {
       std::ostringstream s;
       {
-        s << (gateSpoilt_ && target_.end != StageEnd::GoalOrBoss
-                  ? "the boss fight ends without being fought"
+        s << (broken() ? "the boss fight cannot be fought to its end"
               : open_.empty() ? "every way from the start ends in a dead end or a fall"
                               : "no route within the search's limit");
         if (reachedFight_) {
-          s << "; the fight began";
+          s << "; the fight began, " << bossesKilled_ << " boss record(s) killed at most";
+          if (bossesFellOut_ > 0) s << ", " << bossesFellOut_ << " fell out of the map";
           if (bossHpLeft_ >= 0) s << ", the boss kept at least " << bossHpLeft_ << " of " << bossHpMax_ << " HP";
         }
         s << "; furthest toward the end: " << Spot(bestX_, bestFeet_);
@@ -541,6 +550,15 @@ class Searcher {
   void UpdateBest() {
     if (MapCells.BossBattle != 0 || target_.end == StageEnd::ArenaBoss) {
       reachedFight_ = true;
+      const BossCount bosses = CountBosses();
+      bossesKilled_ = std::max(bossesKilled_, bosses.killed);
+      bossesFellOut_ = std::max(bossesFellOut_, bosses.fellOut);
+      if (bosses.fellOut > 0 && fellOutNote_.empty()) {
+        std::ostringstream s;
+        s << bosses.fellOut << " boss record(s) fell out of the map during the fight ("
+          << frame_ - battleFrame_ << " frames after the gate), P1 at " << Spot(CentreX(), FeetY());
+        fellOutNote_ = s.str();
+      }
       for (int i = 1; i < kEnemySlotCount; ++i) {
         const Enemy& e = Enemies.EnemySlots[i];
         if (!IsBossKind(e.kind) || e.dead != 0 || e.statsApplied == 0) continue;
@@ -572,6 +590,9 @@ class Searcher {
   float bestFeet_ = 0.0f;
   long long order_ = 0;
   bool reachedFight_ = false;
+  int bossesKilled_ = 0;
+  int bossesFellOut_ = 0;
+  std::string fellOutNote_;  // the first fall of a boss record out of the map
   bool gateSpoilt_ = false;  // the fight has been seen to end without being fought
   long long bossHpLeft_ = -1;
   long long bossHpMax_ = 0;
