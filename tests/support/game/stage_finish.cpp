@@ -215,6 +215,8 @@ float NearestFoeX(float centre) {
   return best;
 }
 
+Snapshot& Pristine();
+
 class Searcher {
  public:
   Searcher(int32_t stageId, int32_t character, float checkpointX, const StageTable* table,
@@ -224,6 +226,7 @@ class Searcher {
 
   // A fresh start of the stage as a new stage or a continue brings it.
   bool StartStage(std::string* why) {
+    Pristine().Put();
     if (!SetStageTableOverride(table_)) {
       *why = "the table was refused";
       return false;
@@ -602,12 +605,21 @@ class Searcher {
 
 // A started program for the search, made when none runs yet. The game's state is global, so one
 // is enough for every search of the process.
+// The state right after start-up, which every search starts from: a stage played before would
+// otherwise leave its mark (the DARK MODE damage total raises the players' attack, the wave and
+// heal counters carry over).
+Snapshot& Pristine() {
+  static Snapshot pristine;
+  return pristine;
+}
+
 void EnsureProgram() {
   // Kept to the end of the process: its folder and platform outlive every search.
   static ProgramHarness* harness = nullptr;
   if (harness != nullptr) return;
   harness = new ProgramHarness();
   if (harness->Start() != 0) std::abort();
+  Pristine().Take();
 }
 
 const char* CharacterName(int32_t c) {
