@@ -12,9 +12,10 @@
 // generator), so no route is ever replayed from the start while it is searched. A found route is
 // then played once more from a fresh stage start to confirm it ends the stage.
 //
-// The game's state is global: the search needs a started program (the stand-in data tree loaded,
-// as ProgramHarness::Start or PlayTest leave it) and changes that state freely. FindRoute makes
-// its own ProgramHarness when none is live; any harness live before the call is no longer usable.
+// The game's state is global: the first call starts the program once for the whole process (a
+// ProgramHarness of its own on the stand-in data tree, kept to the end) and records the state
+// start-up left; every search and replay starts from that state again, so the order of the calls
+// does not matter. A ProgramHarness the caller made before is no longer live afterwards.
 #pragma once
 
 #include <cstdint>
