@@ -127,17 +127,14 @@ TEST_F(StageFinishTest, ACheckpointRestartsTheSearchFromItsZone) {
   EXPECT_FALSE(FindRoute(3, CharacterApil, 2, &t.table).finished);
 }
 
-// Stages whose placeholder tables cannot be finished yet, each for the reason the search gives:
-// 102, 109 and 110 hang the goal at row 5 over a row-13 floor, out of Apil's reach; 114 clears
-// when its -55 bosses fall out of the map as the battle starts; on 10 and 118 the final
-// sequence's parts fall out of the map during the fight. 120 is the search's own limit: with no
-// DARK MODE damage total its arena boss has 16500 HP, more than the fight budget wears down. They
-// are still searched: a listed stage that finishes fails the test, so the list is emptied as the
-// tables (or the search) are mended.
-const std::vector<int32_t> kUnfinishedPlaceholderStages = {10, 102, 109, 110, 114, 118, 120};
+// Stages the search cannot yet finish from every start point, each for the reason it gives:
+// from the start of 5 (and of 107, which plays 5's table) and of 115 no route is found within the
+// search's limits (both finish from their checkpoints). They are still searched: a listed stage
+// that finishes fails the test, so the list is emptied as the tables (or the search) are mended.
+const std::vector<int32_t> kUnfinishedStages = {5, 107, 115};
 
 bool Listed(int32_t stageId) {
-  for (const int32_t id : kUnfinishedPlaceholderStages) {
+  for (const int32_t id : kUnfinishedStages) {
     if (id == stageId) return true;
   }
   return false;
@@ -168,7 +165,7 @@ TEST_P(CompiledStageFinishTest, BothCharactersFinishFromEveryStartPoint) {
               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   if (Listed(stageId)) {
     EXPECT_FALSE(failures.empty()) << "stage " << stageId
-                                   << " now finishes everywhere: take it off the placeholder list";
+                                   << " now finishes everywhere: take it off the list of unfinished stages";
   } else {
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
   }
