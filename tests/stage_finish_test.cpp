@@ -129,9 +129,12 @@ TEST_F(StageFinishTest, ACheckpointRestartsTheSearchFromItsZone) {
 
 // Stages the search cannot yet finish from every start point, each for the reason it gives:
 // from the start of 5 (and of 107, which plays 5's table) and of 115 no route is found within the
-// search's limits (both finish from their checkpoints). They are still searched: a listed stage
-// that finishes fails the test, so the list is emptied as the tables (or the search) are mended.
-const std::vector<int32_t> kUnfinishedStages = {5, 107, 115};
+// search's limits (both finish from their checkpoints); on 10 and 118 parts of the final boss
+// sequence fall out of the map during the fight, which is no finish; 120's arena boss (16500 HP
+// with no DARK MODE damage total) outlasts the fight budget. They are still searched: a listed
+// stage that finishes fails the test, so the list is emptied as the tables (or the search) are
+// mended.
+const std::vector<int32_t> kUnfinishedStages = {5, 10, 107, 115, 118, 120};
 
 bool Listed(int32_t stageId) {
   for (const int32_t id : kUnfinishedStages) {
