@@ -43,6 +43,11 @@ const std::string& GeneratedRoot() {
     dir = std::make_unique<TempDir>();
     const std::string command = std::string(MAKE_PICTURES_TOOL) + " " + (*dir / "data") + " >/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+#ifdef MAKE_SOUNDS_TOOL
+    // The sounds too, so that the start-up is timed on the whole set.
+    const std::string sounds = std::string(MAKE_SOUNDS_TOOL) + " " + (*dir / "data") + " >/dev/null";
+    EXPECT_EQ(std::system(sounds.c_str()), 0) << sounds;
+#endif
   }
   return dir->path();
 }
@@ -491,6 +496,9 @@ class GeneratedLoadTest : public PlayTest {
     EXPECT_EQ(StartProgram(nullptr), 0);
     const auto end = std::chrono::steady_clock::now();
     for (int i = 0; i < PictureCount; ++i) EXPECT_NE(Assets.PictureHandles[i], -1) << kPicturePaths[i];
+#ifdef MAKE_SOUNDS_TOOL
+    for (int i = 0; i < SoundCount; ++i) EXPECT_NE(Assets.SoundHandles[i], -1) << kSoundPaths[i];
+#endif
     return std::chrono::duration<double, std::milli>(end - start).count();
   }
 };
