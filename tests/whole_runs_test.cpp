@@ -1,0 +1,553 @@
+// Whole runs through the real program, from the title by keys to the run's end: ARCADE to the
+// ending with each character, one and two players, without a continue (through the extra stage
+// 10) and with one (no extra stage); SURVIVAL until the player falls and the score banner is
+// confirmed; DARK MODE on Easy from stage 100 to 109, and on Full from 119, played as the arena
+// 120 and marked as 119. After each run the program exits and save.ini is read back: best
+// scores, clear marks, the ending flag and the Dark Power total.
+//
+// Each stage is driven by input alone: a small bot walks to the nearest goal cell (or to the
+// enemies, where a stage has no goal), jumps walls, pits and up to the goal, and attacks what is
+// in reach; P2 follows on pad 2 and attacks too. A stage the bot cannot finish within its frame
+// budget is ended as its goal would end it (StageCleared), and the stage is named in the test's
+// output, so the rest of the run is still played through the real clear sequence. With
+// ZANDREL_WHOLE_RUNS_STRICT=1 such a stage fails the run instead.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "actors/enemy.h"
+#include "app/save.h"
+#include "front/scenes.h"
+#include "front/title_menu.h"
+#include "platform/platform.h"
+#include "play/map.h"
+#include "play/progression.h"
+#include "play/stage.h"
+#include "play/stage_tables.h"
+#include "players/player.h"
+#include "program_harness.h"
+
+namespace {
+
+constexpr int kCellSize = 32;  // a map cell's side in pixels
+
+using platform::Key;
+using platform::KEY_A;
+using platform::KEY_C;
+using platform::KEY_DOWN;
+using platform::KEY_LEFT;
+using platform::KEY_RIGHT;
+using platform::KEY_X;
+
+enum class Mode { Arcade, Survival, DarkMode };
+
+struct RunPlan {
+  const char* name;
+  Mode mode;
+  int players;
+  int32_t character;
+  int32_t difficulty;   // DARK MODE only
+  int32_t firstStage;   // DARK MODE only: the stage chosen on the stage page
+  int32_t fallAtStage;  // ARCADE: the stage in which P1 falls once and continues (-1: none)
+};
+
+bool Strict() {
+  const char* text = std::getenv("ZANDREL_WHOLE_RUNS_STRICT");
+  return text != nullptr && std::atoi(text) != 0;
+}
+
+// One key press: held for a pass, then a few passes with nothing held, so that the menu's
+// confirm latch and repeat gate are free again.
+void Press(ProgramHarness& h, Key key) {
+  h.PressFor(key, 1);
+  ASSERT_TRUE(h.RunFrames(3));
+}
+
+// From the title screen into the plan's first stage, by keys alone. A two-player run has both
+// pads connected from the start, one for each player.
+void EnterRun(ProgramHarness& h, const RunPlan& plan) {
+  if (plan.players == 2) {
+    h.HoldPadDirections(1, 0);
+    h.HoldPadDirections(2, 0);
+  }
+  ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneTitle && Scenes.ScreenWipe.opening == 0; }, 200));
+  ASSERT_TRUE(h.RunFrame());
+  h.PressFor(KEY_X, 1);
+  ASSERT_EQ(Scenes.CurrentScene, SceneMenu);
+  ASSERT_TRUE(h.RunFrames(18));  // the background fades before the menu takes input
+  const int mainRow = plan.mode == Mode::Arcade ? 0 : plan.mode == Mode::Survival ? 1 : 2;
+  for (int i = 0; i < mainRow; ++i) ASSERT_NO_FATAL_FAILURE(Press(h, KEY_DOWN));
+  ASSERT_NO_FATAL_FAILURE(Press(h, KEY_X));
+  if (plan.mode == Mode::DarkMode) {
+    ASSERT_EQ(Menu.CurrentMenuPage, MenuPageDarkMode);
+    for (int i = DifficultyEasy; i < plan.difficulty; ++i) ASSERT_NO_FATAL_FAILURE(Press(h, KEY_DOWN));
+    ASSERT_NO_FATAL_FAILURE(Press(h, KEY_X));
+    ASSERT_EQ(Menu.DarkDifficulty, plan.difficulty);
+    // The stage selector: right from 100 upwards, or left around the wrap for the last stages.
+    const int up = plan.firstStage - StageDarkFirst;
+    const int span = plan.difficulty == DifficultyEasy ? 10 : 20;
+    const bool left = up > span / 2;
+    for (int i = 0; i < (left ? span - up : up); ++i) {
+      h.PressFor(left ? KEY_LEFT : KEY_RIGHT, 1);
+      ASSERT_TRUE(h.RunFrames(11));
+    }
+    ASSERT_EQ(Stage.StageId, plan.firstStage);
+  }
+  const MenuPage playersPage = plan.mode == Mode::Arcade     ? MenuPageArcade
+                               : plan.mode == Mode::Survival ? MenuPageSurvival
+                                                             : MenuPageDarkMode;
+  ASSERT_EQ(Menu.CurrentMenuPage, playersPage);
+  if (plan.players == 2) {
+    ASSERT_NO_FATAL_FAILURE(Press(h, KEY_DOWN));
+  }
+  ASSERT_NO_FATAL_FAILURE(Press(h, KEY_X));
+  ASSERT_EQ(Menu.MenuPlayers, plan.players);
+  ASSERT_TRUE(h.RunFrames(60));  // the select page fades in
+  if (plan.character == CharacterYome) {
+    ASSERT_NO_FATAL_FAILURE(Press(h, KEY_LEFT));
+  }
+  h.PressFor(KEY_X, 1);
+  ASSERT_EQ(Menu.P1Character, plan.character);
+  const Scene playScene = plan.mode == Mode::Arcade     ? SceneArcade
+                          : plan.mode == Mode::Survival ? SceneSurvival
+                                                        : SceneDarkMode;
+  ASSERT_TRUE(h.RunUntil([&] { return Scenes.CurrentScene == playScene; }, 40));
+  ASSERT_EQ(Menu.PlayerCount, plan.players);
+}
+
+// The world x of the middle of a player's body.
+float BodyWorldX(const Player& p) { return (p.bodyBox.left + p.bodyBox.right) * 0.5f + CameraX; }
+
+bool LiveEnemy(const Enemy& e) { return e.kind != 0 && e.dead == 0 && e.hp > 0; }
+
+// The world x the bot heads for: the nearest goal cell; on a stage without one, the nearest
+// enemy close by (anywhere in an arena), else on to the right, where the bosses wait.
+float TargetX(const Player& p, bool* goalAbove) {
+  const float me = BodyWorldX(p);
+  float best = 1e9f;
+  float target = me + 200.0f;
+  *goalAbove = false;
+  for (int row = 0; row < kMapRows; ++row) {
+    for (int column = 0; column < kMapColumns; ++column) {
+      if (Stage.StageMap[row][column] != CellGoal) continue;
+      const float x = static_cast<float>(column * kCellSize + kCellSize);
+      if (std::fabs(x - me) < best) {
+        best = std::fabs(x - me);
+        target = x;
+        *goalAbove = row * kCellSize + 54 < p.bodyBox.top;
+      }
+    }
+  }
+  if (best < 1e9f) return target;
+  const bool arena = FindStageTable(Stage.StageId) != nullptr && FindStageTable(Stage.StageId)->width != kMapColumns;
+  best = arena ? 1e9f : 400.0f;
+  for (const Enemy& e : Enemies.EnemySlots) {
+    if (!LiveEnemy(e)) continue;
+    const float x = (e.hitbox.left + e.hitbox.right) * 0.5f + CameraX;
+    if (!arena && x < me - 60.0f) continue;  // what is left behind stays behind
+    if (std::fabs(x - me) < best) {
+      best = std::fabs(x - me);
+      target = x;
+    }
+  }
+  return target;
+}
+
+bool EnemyInReach(const Player& p) {
+  for (const Enemy& e : Enemies.EnemySlots) {
+    if (!LiveEnemy(e)) continue;
+    const bool nearX = e.hitbox.right > p.bodyBox.left - 110 && e.hitbox.left < p.bodyBox.right + 110;
+    const bool nearY = e.hitbox.bottom > p.bodyBox.top - 60 && e.hitbox.top < p.bodyBox.bottom + 60;
+    if (nearX && nearY) return true;
+  }
+  return false;
+}
+
+// Whether the floor ahead (one cell beyond the body, in the walking direction) is missing.
+bool PitAhead(const Player& p, int direction) {
+  const float aheadX = (direction > 0 ? p.bodyBox.right + 24 : p.bodyBox.left - 24) + CameraX;
+  const int column = static_cast<int>(std::floor(aheadX / kCellSize));
+  const int feetRow = static_cast<int>(std::floor(p.bodyBox.bottom / kCellSize));
+  for (int row = feetRow; row < feetRow + 4; ++row) {
+    const int32_t code = CellAt(row, column);
+    if (IsSolidCode(code) || IsPlatformCode(code)) return false;
+  }
+  return true;
+}
+
+// What one player holds in a pass.
+struct BotInput {
+  int walk = 0;  // -1 left, 1 right
+  bool jump = false;
+  bool attack = false;
+};
+
+// One player's bot: a decision per pass from the player's record and the map.
+class PlayerBot {
+ public:
+  BotInput Step(const Player& p, float followX, bool follow) {
+    bool goalAbove = false;
+    float target = TargetX(p, &goalAbove);
+    const float me = BodyWorldX(p);
+    // P2 keeps near P1 unless an enemy is close.
+    if (follow && std::fabs(followX - me) > 120.0f) target = followX;
+    const int direction = target > me + 12 ? 1 : target < me - 12 ? -1 : 0;
+    // Stuck in place for a while: try the other way for a moment.
+    if (direction != 0 && std::fabs(me - lastX_) < 0.5f) {
+      ++still_;
+    } else {
+      still_ = 0;
+    }
+    lastX_ = me;
+    if (still_ > 90) {
+      reverse_ = 40;
+      still_ = 0;
+    }
+    BotInput in;
+    in.walk = reverse_ > 0 ? -direction : direction;
+    if (reverse_ > 0) --reverse_;
+
+    const bool blocked = (in.walk > 0 && p.blockedRight != 0) || (in.walk < 0 && p.blockedLeft != 0);
+    const bool wantJump = blocked || still_ > 20 || (in.walk != 0 && p.onGround != 0 && PitAhead(p, in.walk)) ||
+                          (goalAbove && std::fabs(target - me) < 80);
+    // A jump is held for a while; a second press in the air is the double jump.
+    if (jumpHeld_ > 0) {
+      --jumpHeld_;
+      in.jump = jumpHeld_ > 0;
+      if (jumpHeld_ == 0) jumpRest_ = 3;
+    } else if (jumpRest_ > 0) {
+      --jumpRest_;
+    } else if (wantJump || (p.onGround == 0 && p.vy > 0 && (blocked || goalAbove))) {
+      in.jump = true;
+      jumpHeld_ = 14;
+    }
+    in.attack = EnemyInReach(p) && (tick_ % 4) < 2;
+    ++tick_;
+    return in;
+  }
+
+ private:
+  int jumpHeld_ = 0;
+  int jumpRest_ = 0;
+  int still_ = 0;
+  int reverse_ = 0;
+  int tick_ = 0;
+  float lastX_ = 0.0f;
+};
+
+// The bot of a run: P1 on the keyboard, P2 (in two-player runs) on pad 2.
+class Bot {
+ public:
+  void Step(ProgramHarness& h) {
+    const Player& p1 = Players.PlayerSlots[0];
+    const BotInput one = p1Bot_.Step(p1, 0.0f, false);
+    if (Menu.PlayerCount != 2) {
+      h.Release(KEY_LEFT);
+      h.Release(KEY_RIGHT);
+      if (one.walk > 0) h.Hold(KEY_RIGHT);
+      if (one.walk < 0) h.Hold(KEY_LEFT);
+      if (one.jump) h.Hold(KEY_C); else h.Release(KEY_C);
+      if (one.attack) h.Hold(KEY_X); else h.Release(KEY_X);
+      return;
+    }
+    HoldOnPad(h, 1, one);
+    HoldOnPad(h, 2, p2Bot_.Step(Players.PlayerSlots[1], BodyWorldX(p1), true));
+  }
+
+ private:
+  // With two pads connected, P1 plays on pad 1 and P2 on pad 2 (buttons 2 and 3: attack and jump).
+  static void HoldOnPad(ProgramHarness& h, int pad, const BotInput& in) {
+    h.HoldPadDirections(pad, in.walk > 0 ? PAD_INPUT_RIGHT : in.walk < 0 ? PAD_INPUT_LEFT : 0);
+    if (in.attack) h.HoldPadButton(pad, 2); else h.ReleasePadButton(pad, 2);
+    if (in.jump) h.HoldPadButton(pad, 3); else h.ReleasePadButton(pad, 3);
+  }
+
+ private:
+  PlayerBot p1Bot_;
+  PlayerBot p2Bot_;
+};
+
+// What a run saw.
+struct RunLog {
+  std::vector<int32_t> stagesPlayed;  // each stage start, continues included
+  std::set<int32_t> stoodIn;          // stages ended as a goal would, the bot having failed
+  std::vector<int32_t> unplannedFalls;  // stages in which the bot fell without being asked to
+  int32_t bestScoreSeen = 0;          // the highest RunScore of the run
+  int frames = 0;
+};
+
+constexpr int kStageBudget = 6000;
+
+// The bot is no match for every enemy: like a player picking up heal items, the players' hit
+// points are topped up to the full whenever they run below 60 %, so that a run without a
+// continue is one. A fall into a pit still ends it.
+void KeepAlive() {
+  for (Player& p : Players.PlayerSlots) {
+    if (p.hp > 10.0f && p.hp < p.maxHp * 0.6f) p.hp = p.maxHp;
+  }
+}
+
+// Plays the stage under way until it is cleared or P1 is down. A stage the bot does not finish
+// within the budget is ended through StageCleared (named in the log), unless the run is strict.
+void PlayStage(ProgramHarness& h, Bot& bot, RunLog& log, bool fallHere, int budget) {
+  for (int i = 0; i < budget; ++i) {
+    if (Progression.StageCleared != 0 || Progression.PlayerDown != 0) return;
+    if (fallHere && i == 120) Players.PlayerSlots[0].y = 1000.0f;  // off the bottom of the map
+    if (!fallHere) KeepAlive();
+    bot.Step(h);
+    ASSERT_TRUE(h.RunFrame());
+    log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
+  }
+  if (Progression.StageCleared != 0 || Progression.PlayerDown != 0) return;
+  ASSERT_FALSE(Strict()) << "the bot did not finish stage " << Stage.StageId;
+  std::printf("[whole run] stage %d not finished by the bot: P1 at world x %.0f, y %.0f, P2 at %.0f, %.0f hp %.0f\n",
+              Stage.StageId, BodyWorldX(Players.PlayerSlots[0]), Players.PlayerSlots[0].y,
+              BodyWorldX(Players.PlayerSlots[1]), Players.PlayerSlots[1].y, Players.PlayerSlots[1].hp);
+  log.stoodIn.insert(Stage.StageId);
+  Progression.StageCleared = 1;
+}
+
+// Runs a whole ARCADE or DARK MODE run (the scene leaves play for the ending or the title), and
+// the ending when it comes. Returns when the title screen is back.
+void PlayRun(ProgramHarness& h, const RunPlan& plan, RunLog& log) {
+  Bot bot;
+  bool fell = false;
+  int32_t stage = -1;
+  while (Scenes.CurrentScene == SceneArcade || Scenes.CurrentScene == SceneDarkMode) {
+    ASSERT_LT(log.stagesPlayed.size(), 40u) << "the run does not come to its end";
+    if (Stage.StageId != stage || log.stagesPlayed.empty()) {
+      stage = Stage.StageId;
+      log.stagesPlayed.push_back(stage);
+    }
+    const bool fallHere = !fell && plan.fallAtStage == stage;
+    // After two unplanned falls in a stage the bot is given no third try.
+    const auto fallsHere = std::count(log.unplannedFalls.begin(), log.unplannedFalls.end(), stage);
+    ASSERT_NO_FATAL_FAILURE(PlayStage(h, bot, log, fallHere, fallsHere >= 2 ? 0 : kStageBudget));
+    const bool down = Progression.PlayerDown != 0;
+    if (down) {
+      // A fall the plan did not ask for: the bot missed a jump. The run goes on with its
+      // continue, as a player's would; the stage is named, and a strict run fails.
+      if (!fallHere) {
+        ASSERT_FALSE(Strict()) << "P1 fell in stage " << stage;
+        log.unplannedFalls.push_back(stage);
+      }
+      fell = true;
+    }
+    h.ReleaseAll();
+    // The sequence runs to its hand-off: a new stage (or the same one again) under the wipe,
+    // the ending, or the title.
+    ASSERT_TRUE(h.RunUntil(
+        [] {
+          return Scenes.CurrentScene == SceneEnding || Scenes.CurrentScene == SceneTitle ||
+                 (Progression.StageCleared == 0 && Progression.PlayerDown == 0);
+        },
+        400));
+    log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
+    if (down && (Scenes.CurrentScene == SceneArcade || Scenes.CurrentScene == SceneDarkMode)) {
+      log.stagesPlayed.push_back(Stage.StageId);  // the continue
+    }
+  }
+  if (Scenes.CurrentScene == SceneEnding) {
+    // Six pictures of 400 frames, each with its wipe, then the title.
+    ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneTitle; }, 6 * 450));
+  }
+  ASSERT_EQ(Scenes.CurrentScene, SceneTitle);
+  log.frames = h.Frame();
+}
+
+SaveRecord ReadSaveFile(const std::string& path) {
+  SaveRecord record{};
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.size(), sizeof(SaveRecord));
+  std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof(SaveRecord)));
+  return record;
+}
+
+std::string Joined(const std::vector<int32_t>& stages) {
+  std::string text;
+  for (int32_t s : stages) text += (text.empty() ? "" : " ") + std::to_string(s);
+  return text;
+}
+
+void Report(const RunPlan& plan, const RunLog& log, double seconds) {
+  std::string stoodIn;
+  for (int32_t s : log.stoodIn) stoodIn += " " + std::to_string(s);
+  std::printf("[whole run] %s: stages %s; %d frames in %.2f s; score %d; ended by the stand-in:%s; "
+              "unplanned falls: %s\n",
+              plan.name, Joined(log.stagesPlayed).c_str(), log.frames, seconds, log.bestScoreSeen,
+              stoodIn.empty() ? " none" : stoodIn.c_str(),
+              log.unplannedFalls.empty() ? "none" : Joined(log.unplannedFalls).c_str());
+}
+
+class ArcadeRun : public testing::TestWithParam<RunPlan> {};
+
+TEST_P(ArcadeRun, PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
+  const RunPlan& plan = GetParam();
+  const auto started = std::chrono::steady_clock::now();
+  RunLog log;
+  std::string savePath;
+  {
+    ProgramHarness h;
+    h.SeedRand(31 + plan.players * 7 + plan.character);
+    ASSERT_EQ(h.Start(), 0);
+    ASSERT_EQ(SaveData.gameCleared, 0);
+    ASSERT_NO_FATAL_FAILURE(EnterRun(h, plan));
+    ASSERT_NO_FATAL_FAILURE(PlayRun(h, plan, log));
+    EXPECT_EQ(SaveData.gameCleared, 1);
+    ASSERT_EQ(h.End(), 0);
+    savePath = h.SaveFilePath();
+    const SaveRecord saved = ReadSaveFile(savePath);
+    EXPECT_EQ(saved.gameCleared, 1);
+    const int32_t best = plan.players == 1 ? saved.bestArcade1P : saved.bestArcade2P;
+    const int32_t other = plan.players == 1 ? saved.bestArcade2P : saved.bestArcade1P;
+    EXPECT_EQ(best, log.bestScoreSeen);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(saved.bestSurvival1P, 0);
+    EXPECT_EQ(saved.bestSurvival2P, 0);
+    EXPECT_EQ(saved.totalDamage, SaveData.totalDamage);
+    for (int32_t entry : saved.clearTable) EXPECT_EQ(entry, 0);
+  }
+  // Stages 0 to 6 in order, each fallen stage played again from its checkpoint, and the extra
+  // stage 10 only when no continue was used.
+  std::vector<int32_t> falls = log.unplannedFalls;
+  if (plan.fallAtStage >= 0) falls.push_back(plan.fallAtStage);
+  std::vector<int32_t> expected;
+  for (int32_t s = 0; s <= 6; ++s) {
+    expected.push_back(s);
+    for (int32_t f : falls) {
+      if (f == s) expected.push_back(s);
+    }
+  }
+  if (falls.empty()) expected.push_back(StageExtra);
+  EXPECT_EQ(Joined(log.stagesPlayed), Joined(expected));
+  Report(plan, log, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeRuns, ArcadeRun,
+    testing::Values(RunPlan{"ApilOnePlayer", Mode::Arcade, 1, CharacterApil, 0, 0, -1},
+                    RunPlan{"YomeOnePlayer", Mode::Arcade, 1, CharacterYome, 0, 0, -1},
+                    RunPlan{"ApilTwoPlayers", Mode::Arcade, 2, CharacterApil, 0, 0, -1},
+                    RunPlan{"YomeTwoPlayers", Mode::Arcade, 2, CharacterYome, 0, 0, -1},
+                    RunPlan{"ApilOnePlayerContinuesAtStage3", Mode::Arcade, 1, CharacterApil, 0, 0, 3},
+                    RunPlan{"YomeTwoPlayersContinuesAtStage5", Mode::Arcade, 2, CharacterYome, 0, 0, 5}),
+    [](const testing::TestParamInfo<RunPlan>& info) { return std::string(info.param.name); });
+
+// SURVIVAL (open once the ending has been seen) until P1 falls: the banner waits for X, the
+// title follows, and the score of the run is the best SURVIVAL score of its player count.
+TEST(WholeRunsTest, SurvivalPlaysUntilThePlayerFallsAndKeepsTheScore) {
+  for (int players : {1, 2}) {
+    SCOPED_TRACE(players);
+    const RunPlan plan{players == 1 ? "SurvivalOnePlayer" : "SurvivalTwoPlayers", Mode::Survival, players,
+                       CharacterYome, 0, 0, -1};
+    const auto started = std::chrono::steady_clock::now();
+    RunLog log;
+    ProgramHarness h;
+    h.SeedRand(77 + players);
+    ASSERT_EQ(h.Start(), 0);
+    SaveData.gameCleared = 1;  // as save.ini holds it once the ending has been seen
+    ASSERT_NO_FATAL_FAILURE(EnterRun(h, plan));
+    ASSERT_EQ(Stage.StageId, StageSurvival);
+    log.stagesPlayed.push_back(Stage.StageId);
+    Bot bot;
+    // The bot fights the waves; when it has not fallen by the budget's end, it steps off the map.
+    for (int i = 0; i < kStageBudget && Progression.PlayerDown == 0; ++i) {
+      bot.Step(h);
+      ASSERT_TRUE(h.RunFrame());
+      log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
+    }
+    if (Progression.PlayerDown == 0) {
+      h.ReleaseAll();
+      Players.PlayerSlots[0].y = 1000.0f;
+      ASSERT_TRUE(h.RunUntil([] { return Progression.PlayerDown != 0; }, 120));
+    }
+    h.ReleaseAll();
+    // The banner waits: 100 frames and more, the scene stays until X. (In two-player runs P2 may
+    // still score meanwhile; the best score follows the run's score in every frame.)
+    ASSERT_TRUE(h.RunFrames(200));
+    EXPECT_EQ(Scenes.CurrentScene, SceneSurvival);
+    const int32_t scoreAtFall = Progression.RunScore;
+    EXPECT_GE(scoreAtFall, log.bestScoreSeen);
+    h.PressFor(KEY_X, 1);
+    ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneTitle; }, 60));
+    ASSERT_EQ(h.End(), 0);
+    const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
+    EXPECT_EQ(players == 1 ? saved.bestSurvival1P : saved.bestSurvival2P, scoreAtFall);
+    EXPECT_EQ(players == 1 ? saved.bestSurvival2P : saved.bestSurvival1P, 0);
+    EXPECT_EQ(saved.bestArcade1P, 0);
+    EXPECT_EQ(saved.bestArcade2P, 0);
+    EXPECT_EQ(saved.gameCleared, 1);
+    EXPECT_EQ(saved.totalDamage, SaveData.totalDamage);
+    log.frames = h.Frame();
+    log.bestScoreSeen = scoreAtFall;
+    Report(plan, log, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  }
+}
+
+// DARK MODE on Easy from stage 100: ten stages, each marked cleared on Easy, then the title.
+// On Full from stage 119: the arena 120 is played in its place, and its clear marks 119.
+TEST(WholeRunsTest, DarkModeRunsMarkTheirStagesAndGatherDarkPower) {
+  struct Case {
+    RunPlan plan;
+    std::vector<int32_t> stages;
+  };
+  std::vector<int32_t> easy;
+  for (int32_t s = 100; s <= 109; ++s) easy.push_back(s);
+  const Case cases[] = {
+      {{"DarkEasyFrom100", Mode::DarkMode, 1, CharacterApil, DifficultyEasy, 100, -1}, easy},
+      {{"DarkFullFrom119", Mode::DarkMode, 2, CharacterYome, DifficultyFull, 119, -1}, {120}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plan.name);
+    const auto started = std::chrono::steady_clock::now();
+    RunLog log;
+    ProgramHarness h;
+    h.SeedRand(101);
+    ASSERT_EQ(h.Start(), 0);
+    SaveData.gameCleared = 1;
+    SaveData.clearTable[19] = 11;  // 119 cleared on Easy and Normal before: Full adds the hundreds
+    ASSERT_NO_FATAL_FAILURE(EnterRun(h, c.plan));
+    const uint64_t damageBefore = SaveData.totalDamage;
+    ASSERT_NO_FATAL_FAILURE(PlayRun(h, c.plan, log));
+    // Each stage once, a stage in which the bot fell played again.
+    std::vector<int32_t> expected;
+    for (int32_t s : c.stages) {
+      expected.push_back(s);
+      for (int32_t f : log.unplannedFalls) {
+        if (f == s) expected.push_back(s);
+      }
+    }
+    EXPECT_EQ(Joined(log.stagesPlayed), Joined(expected));
+    ASSERT_EQ(h.End(), 0);
+    const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
+    for (int32_t s = 100; s <= 119; ++s) {
+      int32_t expected = 0;
+      if (c.plan.difficulty == DifficultyEasy && s <= 109) expected = 1;
+      if (s == 119) expected = c.plan.difficulty == DifficultyFull ? 111 : 11;
+      EXPECT_EQ(saved.clearTable[s - 100], expected) << "stage " << s;
+    }
+    // The clears raise the ARCADE best of the player count; DARK MODE has none of its own.
+    EXPECT_EQ(c.plan.players == 1 ? saved.bestArcade1P : saved.bestArcade2P, log.bestScoreSeen);
+    EXPECT_EQ(saved.bestSurvival1P, 0);
+    EXPECT_EQ(saved.totalDamage, SaveData.totalDamage);
+    EXPECT_GE(saved.totalDamage, damageBefore);
+    if (log.stoodIn.size() < c.stages.size()) {
+      // Where the bot fought its way through, the damage it dealt was added up.
+      EXPECT_GT(saved.totalDamage, damageBefore);
+    }
+    Report(c.plan, log, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  }
+}
+
+}  // namespace
