@@ -77,6 +77,14 @@ Backend& ActiveBackend() {
 CoreHooks& Hooks() { return g_hooks; }
 void SeedRandom(uint64_t seed) { g_random.Seed(seed); }
 
+std::array<uint64_t, 4> RandomState() {
+  return {g_random.s[0], g_random.s[1], g_random.s[2], g_random.s[3]};
+}
+
+void SetRandomState(const std::array<uint64_t, 4>& state) {
+  for (size_t i = 0; i < state.size(); ++i) g_random.s[i] = state[i];
+}
+
 uint64_t EntropySeed() {
   uint64_t seed = 0;
   if (getrandom(&seed, sizeof(seed), GRND_NONBLOCK) == static_cast<ssize_t>(sizeof(seed))) return seed;

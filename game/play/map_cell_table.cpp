@@ -111,5 +111,32 @@ StageSources SourcesOfStage(int32_t stageId) {
   return sources;
 }
 
-PictureRows BackPicturesOf(int32_t code) { return RowsOf(kBackPictures, kBackPictureCount, code); }
-PictureRows FrontPicturesOf(int32_t code) { return RowsOf(kFrontPictures, kFrontPictureCount, code); }
+namespace {
+// Both map passes look up every cell of the map in every frame: the rows of each code in the
+// range the maps use are found once, and codes outside it are searched as before.
+constexpr int32_t kLookupFirst = -64;
+constexpr int32_t kLookupLast = 1199;
+struct RowLookup {
+  PictureRows rows[kLookupLast - kLookupFirst + 1];
+};
+RowLookup MakeLookup(const CellPicture* table, int count) {
+  RowLookup lookup{};
+  for (int32_t code = kLookupFirst; code <= kLookupLast; ++code) {
+    lookup.rows[code - kLookupFirst] = RowsOf(table, count, code);
+  }
+  return lookup;
+}
+PictureRows LookUp(const RowLookup& lookup, const CellPicture* table, int count, int32_t code) {
+  if (code < kLookupFirst || code > kLookupLast) return RowsOf(table, count, code);
+  return lookup.rows[code - kLookupFirst];
+}
+}  // namespace
+
+PictureRows BackPicturesOf(int32_t code) {
+  static const RowLookup lookup = MakeLookup(kBackPictures, kBackPictureCount);
+  return LookUp(lookup, kBackPictures, kBackPictureCount, code);
+}
+PictureRows FrontPicturesOf(int32_t code) {
+  static const RowLookup lookup = MakeLookup(kFrontPictures, kFrontPictureCount);
+  return LookUp(lookup, kFrontPictures, kFrontPictureCount, code);
+}

@@ -85,6 +85,8 @@ void ScriptRand(const std::vector<std::pair<int, int>>& draws) {
   platform::Hooks().randScriptPos = 0;
   platform::Hooks().randMismatches.clear();
 }
+std::array<uint64_t, 4> RandState() { return platform::RandomState(); }
+void SetRandState(const std::array<uint64_t, 4>& state) { platform::SetRandomState(state); }
 std::vector<std::string> RandMismatches() { return platform::Hooks().randMismatches; }
 int ScriptedRandLeft() {
   auto& h = platform::Hooks();

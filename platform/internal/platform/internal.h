@@ -2,6 +2,7 @@
 // the game includes this.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -145,6 +146,10 @@ void InstallProgramBackend();
 
 // The generator behind GetRand.
 void SeedRandom(uint64_t seed);
+// The generator's whole position, to be put back later: a search that branches the game's state
+// branches its random numbers with it.
+std::array<uint64_t, 4> RandomState();
+void SetRandomState(const std::array<uint64_t, 4>& state);
 // 64 bits from the system's entropy source (getrandom), or from std::random_device and the clock
 // where that is not available.
 uint64_t EntropySeed();

@@ -2,6 +2,7 @@
 // inject input and failures, script random numbers, and read back pixels and the call log.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -40,6 +41,9 @@ void SeedRand(uint64_t seed);
 void ScriptRand(const std::vector<std::pair<int, int>>& draws);
 std::vector<std::string> RandMismatches();
 int ScriptedRandLeft();
+// The generator's position, and putting one back (not the script's).
+std::array<uint64_t, 4> RandState();
+void SetRandState(const std::array<uint64_t, 4>& state);
 
 // Observations.
 int FlipCount();

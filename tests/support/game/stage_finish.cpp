@@ -1,0 +1,701 @@
+#include "stage_finish.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "actors/breakable.h"
+#include "actors/enemy.h"
+#include "app/save.h"
+#include "front/options.h"
+#include "front/scenes.h"
+#include "front/title_menu.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "play/gameplay.h"
+#include "play/map.h"
+#include "play/map_cells.h"
+#include "play/map_enemies.h"
+#include "play/progression.h"
+#include "play/stage.h"
+#include "players/player.h"
+#include "pools/effects.h"
+#include "pools/shots.h"
+#include "program_harness.h"
+
+namespace {
+
+constexpr int32_t kGoalCode = 99;
+constexpr int32_t kGateCode = 550;
+constexpr int32_t kCheckpointCode = 1111;
+constexpr float kEnemyFallOutY = 550.0f;  // offsetY at which an enemy has fallen out
+
+// The whole state a frame of play reads and writes, and the random generator's position.
+struct Snapshot {
+  SceneState scenes;
+  MenuState menu;
+  OptionState options;
+  StageState stage;
+  GameplayState gameplay;
+  ProgressionState progression;
+  MapCellState mapCells;
+  MapEnemyState mapEnemies;
+  PlayerState players;
+  EnemyState enemies;
+  BreakableState breakables;
+  EffectState effects;
+  ShotState shots;
+  SaveRecord save;
+  std::array<uint64_t, 4> rand;
+
+  void Take() {
+    scenes = Scenes;
+    menu = Menu;
+    options = Options;
+    stage = Stage;
+    gameplay = Gameplay;
+    progression = Progression;
+    mapCells = MapCells;
+    mapEnemies = MapEnemies;
+    players = Players;
+    enemies = Enemies;
+    breakables = Breakables;
+    effects = Effects;
+    shots = Shots;
+    save = SaveData;
+    rand = headless::RandState();
+  }
+  void Put() const {
+    Scenes = scenes;
+    Menu = menu;
+    Options = options;
+    Stage = stage;
+    Gameplay = gameplay;
+    Progression = progression;
+    MapCells = mapCells;
+    MapEnemies = mapEnemies;
+    Players = players;
+    Enemies = enemies;
+    Breakables = breakables;
+    Effects = effects;
+    Shots = shots;
+    SaveData = save;
+    headless::SetRandState(rand);
+  }
+};
+
+// The key that gives a binding's pad bit, from the keyboard's fixed table.
+// KEY_COUNT when no key gives it.
+int KeyForBinding(int32_t mask) {
+  static const std::pair<platform::Key, int32_t> kKeys[] = {
+      {platform::KEY_DOWN, PAD_INPUT_DOWN}, {platform::KEY_LEFT, PAD_INPUT_LEFT},
+      {platform::KEY_RIGHT, PAD_INPUT_RIGHT}, {platform::KEY_UP, PAD_INPUT_UP},
+      {platform::KEY_Z, PAD_INPUT_1},       {platform::KEY_X, PAD_INPUT_2},
+      {platform::KEY_C, PAD_INPUT_3},       {platform::KEY_A, PAD_INPUT_4},
+      {platform::KEY_S, PAD_INPUT_5},       {platform::KEY_D, PAD_INPUT_6},
+      {platform::KEY_Q, PAD_INPUT_7},       {platform::KEY_W, PAD_INPUT_8},
+      {platform::KEY_ESCAPE, PAD_INPUT_9},  {platform::KEY_SPACE, PAD_INPUT_10},
+  };
+  for (const auto& [key, bit] : kKeys) {
+    if ((mask & bit) != 0) return key;
+  }
+  return platform::KEY_COUNT;
+}
+
+void HoldKeys(uint32_t keys) {
+  headless::ReleaseAllKeys();
+  const KeyBindingSet& b = SaveData.keyBindings;
+  const std::pair<uint32_t, int32_t> bindings[] = {
+      {RouteLeft, b.left},     {RouteRight, b.right},   {RouteUp, b.up},
+      {RouteDown, b.down},     {RouteJump, b.jump},     {RouteAttack, b.attack},
+      {RouteEvade, b.evade},   {RouteSpecial, b.special},
+  };
+  for (const auto& [bit, mask] : bindings) {
+    if ((keys & bit) == 0) continue;
+    const int key = KeyForBinding(mask);
+    if (key != platform::KEY_COUNT) headless::SetKeyDown(static_cast<platform::Key>(key), true);
+  }
+}
+
+bool IsBossKind(int32_t kind) { return kind == -55 || kind == -6 || kind == -7 || kind == 69; }
+
+// What one frame of play ended in.
+enum class FrameEnd { Running, Cleared, Down };
+
+struct Target {
+  StageEnd end = StageEnd::None;
+  std::vector<std::pair<int, int>> goals;  // (row, column)
+  int gateColumn = -1;                     // leftmost gate
+};
+
+Target FindTarget(int32_t stageId) {
+  Target t;
+  t.end = StageEndOf(stageId);
+  for (int r = 0; r < kMapRows; ++r) {
+    for (int c = 0; c < kMapColumns; ++c) {
+      const int32_t code = Stage.StageMap[r][c];
+      if (code == kGoalCode) t.goals.push_back({r, c});
+      if (code == kGateCode && (t.gateColumn < 0 || c < t.gateColumn)) t.gateColumn = c;
+    }
+  }
+  return t;
+}
+
+std::string Spot(float worldX, float feetY) {
+  std::ostringstream s;
+  s << "column " << static_cast<int>(std::floor(worldX / 32.0f)) << ", row "
+    << static_cast<int>(std::floor(feetY / 32.0f));
+  return s.str();
+}
+
+// Whether a dead record died by falling out of the map: the fall stops it at the limit, where no
+// blow can reach it.
+bool FellOut(const Enemy& e) { return e.dead != 0 && e.offsetY >= kEnemyFallOutY; }
+
+// The boss records of the moment: how many died in the fight, how many fell out of the map, and
+// the damage dealt to the living.
+struct BossCount {
+  int killed = 0;
+  int fellOut = 0;
+  long long damage = 0;
+};
+
+BossCount CountBosses() {
+  BossCount n;
+  for (int i = 1; i < kEnemySlotCount; ++i) {
+    const Enemy& e = Enemies.EnemySlots[i];
+    if (!IsBossKind(e.kind)) continue;
+    if (e.dead != 0) {
+      if (FellOut(e)) ++n.fellOut; else ++n.killed;
+    } else if (e.statsApplied != 0) {
+      n.damage += std::max<long long>(0, e.maxHp - e.hp);
+    }
+  }
+  return n;
+}
+
+// Every enemy put down by the players since the start, and the damage on the living ones: the
+// measure of progress in a fight.
+long long FightProgress() {
+  long long p = 0;
+  for (int i = 1; i < kEnemySlotCount; ++i) {
+    const Enemy& e = Enemies.EnemySlots[i];
+    if (e.kind == 0) continue;
+    if (e.dead != 0 && !FellOut(e)) {
+      p += IsBossKind(e.kind) ? 10 * e.maxHp + 20000 : 300;
+    } else if (e.statsApplied != 0 && e.dead == 0 && e.maxHp > 0) {
+      const long long damage = std::clamp<long long>(e.maxHp - e.hp, 0, e.maxHp);
+      p += IsBossKind(e.kind) ? 10 * damage : damage * 100 / e.maxHp;
+    }
+  }
+  return p;
+}
+
+// World x of the closest living, bound enemy to P1's centre (boss kinds first), or NAN.
+float NearestFoeX(float centre) {
+  float best = NAN;
+  bool bestBoss = false;
+  for (int i = 1; i < kEnemySlotCount; ++i) {
+    const Enemy& e = Enemies.EnemySlots[i];
+    if (e.kind == 0 || e.dead != 0 || e.statsApplied == 0) continue;
+    const float x = e.cellX + e.offsetX + 16.0f;
+    const bool boss = IsBossKind(e.kind);
+    if (std::isnan(best) || (boss && !bestBoss) ||
+        (boss == bestBoss && std::fabs(x - centre) < std::fabs(best - centre))) {
+      best = x;
+      bestBoss = boss;
+    }
+  }
+  return best;
+}
+
+class Searcher {
+ public:
+  Searcher(int32_t stageId, int32_t character, float checkpointX, const StageTable* table,
+           uint64_t seed)
+      : stageId_(stageId), character_(character), checkpointX_(checkpointX), table_(table),
+        seed_(seed) {}
+
+  // A fresh start of the stage as a new stage or a continue brings it.
+  bool StartStage(std::string* why) {
+    if (!SetStageTableOverride(table_)) {
+      *why = "the table was refused";
+      return false;
+    }
+    Menu.PlayerCount = 1;
+    Menu.P1Character = character_;
+    Scenes.CurrentScene = stageId_ >= StageDarkFirst ? SceneDarkMode
+                          : stageId_ == StageSurvival ? SceneSurvival
+                                                      : SceneArcade;
+    Stage.StageId = stageId_;
+    MapCells.CheckpointX = checkpointX_;
+    Progression.StageCleared = 0;
+    Progression.PlayerDown = 0;
+    Scenes.ScreenWipe = ScreenWipeState{};
+    Scenes.ScreenWipe.covered = 1;
+    Scenes.ScreenWipe.position = 680;
+    SetupStage();
+    for (int frame = 0; frame < 18 && Scenes.ScreenWipe.covered != 0; ++frame) UpdateScreenWipe();
+    target_ = FindTarget(stageId_);
+    headless::SeedRand(seed_);
+    platform::Hooks().logCalls = false;
+    frame_ = 0;
+    return true;
+  }
+
+  FrameEnd Step(uint32_t keys) {
+    HoldKeys(keys);
+    ProcessMessage();
+    const uint8_t battleBefore = MapCells.BossBattle;
+    RunGameplay();
+    ++frame_;
+    ++simulated_;
+    if (battleBefore == 0 && MapCells.BossBattle != 0) battleFrame_ = frame_;
+    if (Progression.StageCleared != 0) return FrameEnd::Cleared;
+    if (Progression.PlayerDown != 0 || Players.PlayerSlots[0].hp <= 0.0f) return FrameEnd::Down;
+    return FrameEnd::Running;
+  }
+
+  // Whether a clear that has just happened is the one the stage is meant to end with.
+  bool ClearIsSound(std::string* how, std::string* why) const {
+    const BossCount bosses = CountBosses();
+    const Target& t = target_;
+    bool touchedGoal = false;
+    if (t.end == StageEnd::Goal || t.end == StageEnd::GoalOrBoss) {
+      for (const auto& [r, c] : t.goals) {
+        MapCells.CellCode = kGoalCode;
+        if (TouchMapCell(r, c)) {
+          touchedGoal = true;
+          std::ostringstream s;
+          s << "goal at row " << r << ", column " << c;
+          *how = s.str();
+        }
+      }
+    }
+    if (touchedGoal && MapCells.BossBattle == 0) return true;
+    if (bosses.fellOut > 0) {
+      std::ostringstream s;
+      s << "the stage cleared because " << bosses.fellOut
+        << " boss record(s) fell out of the map, not by the fight";
+      if (MapCells.BossBattle != 0) s << " (" << frame_ - battleFrame_ << " frames after the gate)";
+      *why = s.str();
+      return false;
+    }
+    if (touchedGoal) return true;
+    if (bosses.killed > 0) {
+      *how = t.end == StageEnd::ArenaBoss ? "arena boss killed" : "boss killed in the fight";
+      return true;
+    }
+    *why = "the stage cleared with neither a goal touched nor a boss killed";
+    return false;
+  }
+
+  RouteResult Run(const RouteLimits& limits, RouteResult result) {
+    const auto started = std::chrono::steady_clock::now();
+    std::string why;
+    if (!StartStage(&why)) {
+      result.why = why;
+      return result;
+    }
+    Node root;
+    root.state = std::make_shared<Snapshot>();
+    root.state->Take();
+    root.score = Score();
+    UpdateBest();
+    open_.insert({root.score, 0, order_++, std::make_shared<Node>(std::move(root))});
+    bool found = false;
+    std::string failure;
+    int expansions = 0;       // macros tried on the way to the end
+    int fightExpansions = 0;  // and in fights, which take many more
+    auto spent = [&] {
+      return expansions >= limits.maxExpansions || fightExpansions >= limits.maxFightExpansions;
+    };
+    // A boss that falls out of the map breaks a stage that has no other end: searching on would
+    // only show how the broken fight plays out.
+    auto broken = [&] {
+      return (gateSpoilt_ || !fellOutNote_.empty()) && target_.end != StageEnd::GoalOrBoss;
+    };
+    while (!open_.empty() && !spent() && !found && !broken()) {
+      auto it = open_.begin();
+      std::shared_ptr<Node> node = std::get<3>(*it);
+      open_.erase(it);
+      node->state->Put();
+      const bool fight = MapCells.BossBattle != 0 || target_.end == StageEnd::ArenaBoss;
+      for (const Macro& macro : Macros(fight)) {
+        if (spent()) break;
+        ++(fight ? fightExpansions : expansions);
+        node->state->Put();
+        frame_ = node->frame;
+        battleFrame_ = node->battleFrame;
+        std::vector<std::pair<int, uint32_t>> inputs = node->inputs;
+        const FrameEnd end = Play(macro, &inputs, limits.maxFrames);
+        if (end == FrameEnd::Cleared) {
+          std::string how, bad;
+          if (ClearIsSound(&how, &bad)) {
+            result.how = how;
+            result.inputs = inputs;
+            result.frames = frame_;
+            found = true;
+            break;
+          }
+          // Such a clear is the stage's fault, not a way through: it is reported, and the search
+          // goes on toward any other end the stage has.
+          if (failure.empty()) failure = bad;
+          gateSpoilt_ = true;
+          if (target_.end != StageEnd::GoalOrBoss) break;  // the stage has no other end
+          continue;
+        }
+        if (end == FrameEnd::Down || frame_ >= limits.maxFrames) continue;
+        UpdateBest();
+        if (!visited_.insert(Key()).second) continue;
+        auto child = std::make_shared<Node>();
+        child->state = std::make_shared<Snapshot>();
+        child->state->Take();
+        child->frame = frame_;
+        child->battleFrame = battleFrame_;
+        child->inputs = std::move(inputs);
+        child->score = Score();
+        open_.insert({child->score, frame_, order_++, child});
+        while (open_.size() > kOpenLimit) open_.erase(std::prev(open_.end()));
+      }
+    }
+    result.framesSimulated = simulated_;
+    result.bestColumn = static_cast<int>(std::floor(bestX_ / 32.0f));
+    result.bestRow = static_cast<int>(std::floor(bestFeet_ / 32.0f));
+    result.broken = !failure.empty() ? failure : fellOutNote_;
+    if (found) {
+      std::string replayWhy;
+      result.finished = ReplayRoute(result, table_, &replayWhy);
+      if (!result.finished) result.why = "the route found did not replay: " + replayWhy;
+    } else {
+      std::ostringstream s;
+      {
+        s << (broken() ? "the boss fight cannot be fought to its end"
+              : open_.empty() ? "every way from the start ends in a dead end or a fall"
+                              : "no route within the search's limit");
+        if (reachedFight_) {
+          s << "; the fight began, " << bossesKilled_ << " boss record(s) killed at most";
+          if (bossesFellOut_ > 0) s << ", " << bossesFellOut_ << " fell out of the map";
+          if (bossHpLeft_ >= 0) s << ", the boss kept at least " << bossHpLeft_ << " of " << bossHpMax_ << " HP";
+        }
+        s << "; furthest toward the end: " << Spot(bestX_, bestFeet_);
+        if (target_.end == StageEnd::Goal && target_.goals.empty()) s << "; the map holds no goal";
+      }
+      result.why = s.str();
+    }
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    platform::Hooks().logCalls = true;
+    return result;
+  }
+
+  // Plays a route's inputs from a fresh start; the end of the last frame.
+  FrameEnd PlayInputs(const std::vector<std::pair<int, uint32_t>>& inputs, int frames) {
+    size_t next = 0;
+    uint32_t keys = 0;
+    for (int f = 0; f < frames; ++f) {
+      while (next < inputs.size() && inputs[next].first <= f) keys = inputs[next++].second;
+      const FrameEnd end = Step(keys);
+      if (end != FrameEnd::Running) return end;
+    }
+    return FrameEnd::Running;
+  }
+
+  int frame() const { return frame_; }
+
+ private:
+  struct Segment {
+    uint32_t keys;
+    int frames;
+  };
+  struct Macro {
+    std::vector<Segment> segments;
+    uint32_t settleKeys;  // held after the segments until P1 stands again
+  };
+  struct Node {
+    std::shared_ptr<Snapshot> state;
+    int frame = 0;
+    int battleFrame = 0;
+    long long score = 0;
+    std::vector<std::pair<int, uint32_t>> inputs;
+  };
+  static constexpr size_t kOpenLimit = 160;
+
+  // Placeholders for the direction toward the nearest foe and away from it, settled when a
+  // macro starts.
+  static constexpr uint32_t kToward = 1u << 30;
+  static constexpr uint32_t kAway = 1u << 29;
+
+  static const std::vector<Macro>& Macros(bool fight) {
+    static const std::vector<Macro> travel = [] {
+      std::vector<Macro> m;
+      const uint32_t J = RouteJump, A = RouteAttack;
+      for (const uint32_t dir : {RouteRight, RouteLeft}) {
+        m.push_back({{{dir, 16}}, 0});
+        m.push_back({{{dir, 40}}, 0});
+        m.push_back({{{dir | J, 6}}, dir});                                   // held jump
+        m.push_back({{{dir | J, 6}, {dir, 8}, {dir | J, 6}}, dir});           // double at the apex
+        m.push_back({{{dir | J, 6}, {dir, 16}, {dir | J, 6}}, dir});          // late double
+        m.push_back({{{dir | J, 1}, {dir, 1}}, dir});                         // tap jump
+        m.push_back({{{dir, 1}, {A, 2}, {0, 6}, {A, 2}, {0, 6}, {A, 2}, {0, 6}, {A, 2}, {0, 12}},
+                     0});                                                     // attack burst
+      }
+      m.push_back({{{J, 6}, {0, 8}, {J, 6}}, 0});   // straight up, double
+      m.push_back({{{RouteDown, 12}}, 0});          // down through a platform
+      m.push_back({{{0, 30}}, 0});                  // wait
+      return m;
+    }();
+    static const std::vector<Macro> fighting = [] {
+      std::vector<Macro> m;
+      const uint32_t J = RouteJump, A = RouteAttack, T = kToward, W = kAway;
+      m.push_back({{{T, 8}}, 0});
+      m.push_back({{{T, 24}}, 0});
+      m.push_back({{{W, 16}}, 0});
+      m.push_back({{{T, 1}, {A, 2}, {0, 5}, {A, 2}, {0, 5}, {A, 2}, {0, 5}, {A, 2}, {0, 5}, {A, 2}, {0, 10}},
+                   0});                                                        // combo
+      m.push_back({{{T, 1}, {A, 2}, {0, 5}, {A, 2}, {0, 5}, {RouteSpecial, 2}, {0, 20}}, 0});
+      m.push_back({{{T, 1}, {RouteSpecial, 2}, {0, 24}}, 0});                 // special
+      m.push_back({{{T | J, 6}, {T, 4}, {T | A, 2}, {T, 6}, {T | A, 2}}, T});  // jump in and strike
+      m.push_back({{{W | J, 6}, {W, 8}, {W | J, 6}}, W});                     // leap away
+      m.push_back({{{T | J, 6}, {T, 8}, {T | J, 6}}, T});                     // leap over
+      m.push_back({{{W, 1}, {W | RouteEvade, 2}, {W, 18}}, 0});               // dash away
+      m.push_back({{{T, 1}, {T | RouteEvade, 2}, {T, 18}}, 0});               // dash in
+      m.push_back({{{0, 12}}, 0});                                            // wait
+      return m;
+    }();
+    return fight ? fighting : travel;
+  }
+
+  FrameEnd Play(const Macro& macro, std::vector<std::pair<int, uint32_t>>* inputs, int maxFrames) {
+    const float foe = NearestFoeX(CentreX());
+    const uint32_t toward = std::isnan(foe) || foe >= CentreX() ? RouteRight : RouteLeft;
+    const uint32_t away = toward == RouteRight ? RouteLeft : RouteRight;
+    auto hold = [&](uint32_t keys) {
+      if ((keys & kToward) != 0) keys = (keys & ~kToward) | toward;
+      if ((keys & kAway) != 0) keys = (keys & ~kAway) | away;
+      if (inputs->empty() || inputs->back().second != keys) {
+        if (!inputs->empty() && inputs->back().first == frame_) {
+          inputs->back().second = keys;
+        } else {
+          inputs->push_back({frame_, keys});
+        }
+      }
+      return Step(keys);
+    };
+    for (const Segment& s : macro.segments) {
+      for (int i = 0; i < s.frames; ++i) {
+        const FrameEnd end = hold(s.keys);
+        if (end != FrameEnd::Running || frame_ >= maxFrames) return end;
+      }
+    }
+    // Settle: until P1 stands, is hurt out of control, or a limit.
+    for (int i = 0; i < 150 && Players.PlayerSlots[0].onGround == 0; ++i) {
+      const FrameEnd end = hold(macro.settleKeys);
+      if (end != FrameEnd::Running || frame_ >= maxFrames) return end;
+    }
+    hold(0);  // release everything for a frame so that the next jump is a new press
+    return Progression.StageCleared != 0  ? FrameEnd::Cleared
+           : Progression.PlayerDown != 0 ? FrameEnd::Down
+                                         : FrameEnd::Running;
+  }
+
+  float CentreX() const { return Players.PlayerSlots[0].x + 320.0f; }
+  float FeetY() const {
+    const Player& p = Players.PlayerSlots[0];
+    return p.y + (p.character == CharacterYome ? 196.0f : 96.0f);
+  }
+
+  // Smaller is better: the distance still to go, less the fight's progress.
+  long long Score() const {
+    const float cx = CentreX();
+    const float fy = FeetY();
+    double distance = 1e9;
+    const Target& t = target_;
+    const bool fight = MapCells.BossBattle != 0 || t.end == StageEnd::ArenaBoss;
+    if (!fight) {
+      if (t.end == StageEnd::Goal || t.end == StageEnd::GoalOrBoss) {
+        for (const auto& [r, c] : t.goals) {
+          distance = std::min(distance, std::fabs(c * 32.0 + 32.0 - cx) +
+                                            2.0 * std::fabs(r * 32.0 + 64.0 - fy));
+        }
+      }
+      if ((t.end == StageEnd::Boss || t.end == StageEnd::GoalOrBoss) && t.gateColumn >= 0 &&
+          !(gateSpoilt_ && t.end == StageEnd::GoalOrBoss)) {
+        // The gate fires once P1's centre passes about 32g - 620.
+        distance = std::min(distance, std::max(0.0, t.gateColumn * 32.0 - 600.0 - cx));
+      }
+      return static_cast<long long>(distance) + 1000000;
+    }
+    const float foe = NearestFoeX(cx);
+    const double approach = std::isnan(foe) ? 0.0 : std::fabs(foe - cx);
+    const Player& p = Players.PlayerSlots[0];
+    const double hpLost = std::max(0.0f, p.maxHp - p.hp);
+    return static_cast<long long>(approach * 0.2 + hpLost * 30.0) - FightProgress();
+  }
+
+  std::tuple<int, int, int, int, long long> Key() const {
+    const Player& p = Players.PlayerSlots[0];
+    return {static_cast<int>(std::floor(CentreX() / 16.0f)),
+            static_cast<int>(std::floor(FeetY() / 16.0f)),
+            p.onGround + 2 * MapCells.BossBattle + 4 * p.facing,
+            static_cast<int>(p.hp / 15.0f), FightProgress() / 50};
+  }
+
+  void UpdateBest() {
+    if (MapCells.BossBattle != 0 || target_.end == StageEnd::ArenaBoss) {
+      reachedFight_ = true;
+      const BossCount bosses = CountBosses();
+      bossesKilled_ = std::max(bossesKilled_, bosses.killed);
+      bossesFellOut_ = std::max(bossesFellOut_, bosses.fellOut);
+      if (bosses.fellOut > 0 && fellOutNote_.empty()) {
+        std::ostringstream s;
+        s << bosses.fellOut << " boss record(s) fell out of the map during the fight ("
+          << frame_ - battleFrame_ << " frames after the gate), P1 at " << Spot(CentreX(), FeetY());
+        fellOutNote_ = s.str();
+      }
+      for (int i = 1; i < kEnemySlotCount; ++i) {
+        const Enemy& e = Enemies.EnemySlots[i];
+        if (!IsBossKind(e.kind) || e.dead != 0 || e.statsApplied == 0) continue;
+        if (bossHpLeft_ < 0 || e.hp < bossHpLeft_) {
+          bossHpLeft_ = e.hp;
+          bossHpMax_ = e.maxHp;
+        }
+      }
+    }
+    const long long s = Score();
+    if (s < bestScore_) {
+      bestScore_ = s;
+      bestX_ = CentreX();
+      bestFeet_ = FeetY();
+    }
+  }
+
+  int32_t stageId_;
+  int32_t character_;
+  float checkpointX_;
+  const StageTable* table_;
+  uint64_t seed_;
+  Target target_;
+  int frame_ = 0;
+  int battleFrame_ = 0;
+  long long simulated_ = 0;
+  long long bestScore_ = 1LL << 60;
+  float bestX_ = 0.0f;
+  float bestFeet_ = 0.0f;
+  long long order_ = 0;
+  bool reachedFight_ = false;
+  int bossesKilled_ = 0;
+  int bossesFellOut_ = 0;
+  std::string fellOutNote_;  // the first fall of a boss record out of the map
+  bool gateSpoilt_ = false;  // the fight has been seen to end without being fought
+  long long bossHpLeft_ = -1;
+  long long bossHpMax_ = 0;
+  std::set<std::tuple<long long, int, long long, std::shared_ptr<Node>>> open_;
+  std::set<std::tuple<int, int, int, int, long long>> visited_;
+};
+
+// A started program for the search, made when none runs yet. The game's state is global, so one
+// is enough for every search of the process.
+void EnsureProgram() {
+  // Kept to the end of the process: its folder and platform outlive every search.
+  static ProgramHarness* harness = nullptr;
+  if (harness != nullptr) return;
+  harness = new ProgramHarness();
+  if (harness->Start() != 0) std::abort();
+}
+
+const char* CharacterName(int32_t c) {
+  return c == CharacterApil ? "Apil" : c == CharacterYome ? "Yome" : "?";
+}
+
+}  // namespace
+
+StageEnd StageEndOf(int32_t stageId) {
+  switch (stageId) {
+    case StageSurvival:
+      return StageEnd::None;
+    case 1: case 2: case 4: case 10: case 105: case 106: case 118:
+      return StageEnd::Boss;
+    case StageArcadeFinal: case 108: case StageDarkFullFinal:
+      return StageEnd::ArenaBoss;
+    case 114: case 115:
+      return StageEnd::GoalOrBoss;
+    default:
+      return StageEnd::Goal;
+  }
+}
+
+std::vector<int> CheckpointColumns(const StageTable& table) {
+  std::set<int> columns;
+  for (int r = 0; r < kMapRows; ++r) {
+    for (int c = 0; c < table.width; ++c) {
+      if (table.cells[r * table.width + c] == kCheckpointCode) columns.insert(c);
+    }
+  }
+  return {columns.begin(), columns.end()};
+}
+
+std::string RouteResult::Describe() const {
+  std::ostringstream s;
+  s << "stage " << stageId << ", " << CharacterName(character) << ", "
+    << (startCheckpoint == 0 ? std::string("from the start")
+                             : "from checkpoint " + std::to_string(startCheckpoint) + " (x " +
+                                   std::to_string(static_cast<int>(checkpointX)) + ")")
+    << ": " << (finished ? "finished, " + how + " after " + std::to_string(frames) + " frames"
+                         : "NOT finished: " + why)
+    << (broken.empty() ? std::string() : "; BROKEN: " + broken) << " [" << framesSimulated
+    << " frames searched, " << seconds << " s]";
+  return s.str();
+}
+
+RouteResult FindRoute(int32_t stageId, int32_t character, int startCheckpoint,
+                      const StageTable* table, const RouteLimits& limits) {
+  RouteResult result;
+  result.stageId = stageId;
+  result.character = character;
+  result.startCheckpoint = startCheckpoint;
+  if (StageEndOf(stageId) == StageEnd::None) {
+    result.why = "this stage never ends";
+    return result;
+  }
+  EnsureProgram();
+  const StageTable* source = table != nullptr ? table : FindStageTable(stageId);
+  if (source == nullptr) {
+    result.why = "the stage has no table";
+    return result;
+  }
+  if (startCheckpoint > 0) {
+    const std::vector<int> columns = CheckpointColumns(*source);
+    if (startCheckpoint > static_cast<int>(columns.size())) {
+      result.why = "the stage has no such checkpoint";
+      return result;
+    }
+    result.checkpointX = columns[startCheckpoint - 1] * 32.0f;
+  }
+  Searcher searcher(stageId, character, result.checkpointX, table, result.randSeed);
+  return searcher.Run(limits, result);
+}
+
+bool ReplayRoute(const RouteResult& route, const StageTable* table, std::string* why) {
+  EnsureProgram();
+  Searcher searcher(route.stageId, route.character, route.checkpointX, table, route.randSeed);
+  std::string setupWhy;
+  if (!searcher.StartStage(&setupWhy)) {
+    *why = setupWhy;
+    return false;
+  }
+  const FrameEnd end = searcher.PlayInputs(route.inputs, route.frames);
+  platform::Hooks().logCalls = true;
+  if (end != FrameEnd::Cleared) {
+    *why = end == FrameEnd::Down ? "P1 went down" : "the stage did not clear";
+    return false;
+  }
+  std::string how;
+  return searcher.ClearIsSound(&how, why);
+}
