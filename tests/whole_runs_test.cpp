@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -478,6 +479,51 @@ TEST(WholeRunsTest, DarkModeRunsMarkTheirStagesAndGatherDarkPower) {
     }
     Report(c.plan, log, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// How fast the real loop plays a busy stage: two players fighting SURVIVAL's waves in the arena
+// of stage 99, both attacking whatever is in reach, their hit points topped up so that the fight
+// goes on. Measured in processor time of this thread's process over 10000 passes; printed, and
+// held to a floor far below what an optimised build does, so only a gross slowdown fails.
+TEST(WholeRunsTest, ABusyStagePlaysAtThousandsOfFramesASecond) {
+  const RunPlan plan{"SurvivalSpeed", Mode::Survival, 2, CharacterApil, 0, 0, -1};
+  ProgramHarness h;
+  h.KeepRecording(false);
+  h.SeedRand(5);
+  ASSERT_EQ(h.Start(), 0);
+  SaveData.gameCleared = 1;
+  ASSERT_NO_FATAL_FAILURE(EnterRun(h, plan));
+  Bot bot;
+  ASSERT_TRUE(h.RunFrames(600));  // the first waves come in
+  constexpr int kPasses = 10000;
+  long liveEnemies = 0;
+  int peakEnemies = 0;
+  const std::clock_t started = std::clock();
+  for (int i = 0; i < kPasses; ++i) {
+    KeepAlive();
+    bot.Step(h);
+    ASSERT_TRUE(h.RunFrame());
+    headless::ClearCallLog();
+    if (i % 100 == 0) {
+      const int live = static_cast<int>(
+          std::count_if(std::begin(Enemies.EnemySlots), std::end(Enemies.EnemySlots), LiveEnemy));
+      liveEnemies += live;
+      peakEnemies = std::max(peakEnemies, live);
+    }
+  }
+  const double seconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
+  ASSERT_EQ(Scenes.CurrentScene, SceneSurvival);
+  ASSERT_EQ(Progression.PlayerDown, 0);
+  const double rate = kPasses / seconds;
+  std::printf("[speed] stage 99, two players attacking: %d passes in %.2f s of processor time, %.0f passes/s; "
+              "%.1f live enemies on average, %d at most; score %d\n",
+              kPasses, seconds, rate, liveEnemies / (kPasses / 100.0), peakEnemies, Progression.RunScore);
+  EXPECT_GT(liveEnemies, 0);
+  EXPECT_GT(rate, 300.0);
 }
 
 }  // namespace
