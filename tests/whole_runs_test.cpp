@@ -5,7 +5,9 @@
 // 120 and marked as 119. After each run the program exits and save.ini is read back: best
 // scores, clear marks, the ending flag and the Dark Power total.
 //
-// Each stage is driven by input alone: a small bot walks to the nearest goal cell (or to the
+// Each stage is driven by input alone. In one-player runs the finishability search's route for
+// the stage is replayed first, where the search found one; otherwise, and where the replay does
+// not end the stage, a small bot walks to the nearest goal cell (or to the
 // enemies, where a stage has no goal), jumps walls, pits and up to the goal, and attacks what is
 // in reach; P2 follows on pad 2 and attacks too. A stage the bot cannot finish within its frame
 // budget is ended as its goal would end it (StageCleared), and the stage is named in the test's
@@ -22,6 +24,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +41,7 @@
 #include "players/player.h"
 #include "program_harness.h"
 #include "run_menu.h"
+#include "stage_finish.h"
 
 namespace {
 
@@ -208,11 +212,107 @@ class Bot {
   PlayerBot p2Bot_;
 };
 
+// Routes of the finishability search, by stage, for one character: searched before the run for
+// the one-player runs without a planned fall (ZANDREL_WHOLE_RUNS_ROUTES=0 leaves them to the bot). A found route is played from the
+// first frame of the stage in which the wipe has opened, with the generator seeded as the search
+// had it; where the real loop goes another way (its stage start plays the frames under the
+// opening wipe, which the search does not), the bot takes over.
+using RouteBook = std::map<int32_t, RouteResult>;
+
+bool UseRoutes() {
+  const char* text = std::getenv("ZANDREL_WHOLE_RUNS_ROUTES");
+  return text == nullptr || std::atoi(text) != 0;
+}
+
+// The routes found, by character. The search keeps a program of its own for the whole process,
+// which a later harness replaces, so every route the selected tests need is searched once, before
+// any test starts (SearchRoutesFirst below).
+std::map<int32_t, RouteBook>& FoundRoutes() {
+  static std::map<int32_t, RouteBook> routes;
+  return routes;
+}
+
+void SearchRoutes(const std::vector<int32_t>& stages, int32_t character) {
+  for (int32_t stage : stages) {
+    RouteResult route = FindRoute(stage, character, 0);
+    std::printf("[whole run] route search: %s (%.1f s)\n", route.Describe().c_str(), route.seconds);
+    if (route.finished) FoundRoutes()[character][stage] = std::move(route);
+  }
+}
+
+RouteBook RoutesOf(int32_t character) {
+  if (!UseRoutes()) return {};
+  const auto found = FoundRoutes().find(character);
+  return found == FoundRoutes().end() ? RouteBook{} : found->second;
+}
+
+class SearchRoutesFirst : public testing::Environment {
+ public:
+  void SetUp() override {
+    if (!UseRoutes()) return;
+    bool apilArcade = false;
+    bool yomeArcade = false;
+    bool dark = false;
+    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+      const testing::TestSuite& suite = *unit.GetTestSuite(i);
+      for (int j = 0; j < suite.total_test_count(); ++j) {
+        const testing::TestInfo& test = *suite.GetTestInfo(j);
+        if (!test.should_run()) continue;
+        const std::string name = test.name();
+        const bool onePlayerArcade = name.find("OnePlayer") != std::string::npos &&
+                                     name.find("Continues") == std::string::npos;
+        if (onePlayerArcade && name.find("Apil") != std::string::npos) apilArcade = true;
+        if (onePlayerArcade && name.find("Yome") != std::string::npos) yomeArcade = true;
+        if (name.find("DarkMode") != std::string::npos) dark = true;
+      }
+    }
+    const std::vector<int32_t> arcade = {0, 1, 2, 3, 4, 5, 6, 10};
+    if (apilArcade) SearchRoutes(arcade, CharacterApil);
+    if (yomeArcade) SearchRoutes(arcade, CharacterYome);
+    if (dark) SearchRoutes({100, 101, 102, 103, 104, 105, 106, 107, 108, 109}, CharacterApil);
+  }
+};
+
+const testing::Environment* const kSearchRoutesFirst = testing::AddGlobalTestEnvironment(new SearchRoutesFirst);
+
+// Holds a route's keys on the keyboard, by the default bindings.
+void HoldRouteKeys(ProgramHarness& h, uint32_t keys) {
+  const std::pair<uint32_t, Key> keyOf[] = {
+      {RouteLeft, KEY_LEFT},   {RouteRight, KEY_RIGHT},  {RouteUp, platform::KEY_UP},
+      {RouteDown, KEY_DOWN},   {RouteJump, KEY_C},       {RouteAttack, KEY_X},
+      {RouteEvade, KEY_A},     {RouteSpecial, platform::KEY_Z},
+  };
+  for (const auto& [bit, key] : keyOf) {
+    if ((keys & bit) != 0) {
+      h.Hold(key);
+    } else {
+      h.Release(key);
+    }
+  }
+}
+
+// Plays a route from the stage's first frame with the wipe open; true when the stage ended.
+bool PlayRoute(ProgramHarness& h, const RouteResult& route) {
+  h.ReleaseAll();
+  if (!h.RunUntil([] { return Scenes.ScreenWipe.opening == 0 && Scenes.ScreenWipe.covered == 0; }, 40)) return false;
+  headless::SeedRand(route.randSeed);
+  size_t next = 0;
+  for (int f = 0; f < route.frames; ++f) {
+    while (next < route.inputs.size() && route.inputs[next].first <= f) HoldRouteKeys(h, route.inputs[next++].second);
+    if (!h.RunFrame()) return false;
+    if (Progression.StageCleared != 0 || Progression.PlayerDown != 0) break;
+  }
+  h.ReleaseAll();
+  return Progression.StageCleared != 0;
+}
+
 // What a run saw.
 struct RunLog {
   std::vector<int32_t> stagesPlayed;  // each stage start, continues included
   std::set<int32_t> stoodIn;          // stages ended as a goal would, the bot having failed
   std::vector<int32_t> unplannedFalls;  // stages in which the bot fell without being asked to
+  std::vector<int32_t> byRoute;         // stages ended by replaying the search's route
   int32_t bestScoreSeen = 0;          // the highest RunScore of the run
   int frames = 0;
 };
@@ -250,7 +350,7 @@ void PlayStage(ProgramHarness& h, Bot& bot, RunLog& log, bool fallHere, int budg
 
 // Runs a whole ARCADE or DARK MODE run (the scene leaves play for the ending or the title), and
 // the ending when it comes. Returns when the title screen is back.
-void PlayRun(ProgramHarness& h, const RunPlan& plan, RunLog& log) {
+void PlayRun(ProgramHarness& h, const RunPlan& plan, RunLog& log, const RouteBook& routes = {}) {
   Bot bot;
   bool fell = false;
   int32_t stage = -1;
@@ -263,6 +363,10 @@ void PlayRun(ProgramHarness& h, const RunPlan& plan, RunLog& log) {
     const bool fallHere = !fell && plan.fallAtStage == stage;
     // After two unplanned falls in a stage the bot is given no third try.
     const auto fallsHere = std::count(log.unplannedFalls.begin(), log.unplannedFalls.end(), stage);
+    const auto route = routes.find(stage);
+    if (route != routes.end() && !fallHere && fallsHere == 0 && std::count(log.stagesPlayed.begin(), log.stagesPlayed.end(), stage) == 1) {
+      if (PlayRoute(h, route->second)) log.byRoute.push_back(stage);
+    }
     ASSERT_NO_FATAL_FAILURE(PlayStage(h, bot, log, fallHere, fallsHere >= 2 ? 0 : kStageBudget));
     const bool down = Progression.PlayerDown != 0;
     if (down) {
@@ -315,10 +419,11 @@ void Report(const RunPlan& plan, const RunLog& log, double seconds) {
   std::string stoodIn;
   for (int32_t s : log.stoodIn) stoodIn += " " + std::to_string(s);
   std::printf("[whole run] %s: stages %s; %d frames in %.2f s; score %d; ended by the stand-in:%s; "
-              "unplanned falls: %s\n",
+              "unplanned falls: %s; by the search's route: %s\n",
               plan.name, Joined(log.stagesPlayed).c_str(), log.frames, seconds, log.bestScoreSeen,
               stoodIn.empty() ? " none" : stoodIn.c_str(),
-              log.unplannedFalls.empty() ? "none" : Joined(log.unplannedFalls).c_str());
+              log.unplannedFalls.empty() ? "none" : Joined(log.unplannedFalls).c_str(),
+              log.byRoute.empty() ? "none" : Joined(log.byRoute).c_str());
 }
 
 class ArcadeRun : public testing::TestWithParam<RunPlan> {};
@@ -328,13 +433,14 @@ TEST_P(ArcadeRun, PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
   const auto started = std::chrono::steady_clock::now();
   RunLog log;
   std::string savePath;
+  const RouteBook routes = plan.players == 1 && plan.fallAtStage < 0 ? RoutesOf(plan.character) : RouteBook{};
   {
     ProgramHarness h;
     h.SeedRand(31 + plan.players * 7 + plan.character);
     ASSERT_EQ(h.Start(), 0);
     ASSERT_EQ(SaveData.gameCleared, 0);
     ASSERT_NO_FATAL_FAILURE(EnterRun(h, plan));
-    ASSERT_NO_FATAL_FAILURE(PlayRun(h, plan, log));
+    ASSERT_NO_FATAL_FAILURE(PlayRun(h, plan, log, routes));
     EXPECT_EQ(SaveData.gameCleared, 1);
     ASSERT_EQ(h.End(), 0);
     savePath = h.SaveFilePath();
@@ -443,6 +549,7 @@ TEST(WholeRunsTest, DarkModeRunsMarkTheirStagesAndGatherDarkPower) {
     SCOPED_TRACE(c.plan.name);
     const auto started = std::chrono::steady_clock::now();
     RunLog log;
+    const RouteBook routes = c.plan.players == 1 ? RoutesOf(c.plan.character) : RouteBook{};
     ProgramHarness h;
     h.SeedRand(101);
     ASSERT_EQ(h.Start(), 0);
@@ -450,7 +557,7 @@ TEST(WholeRunsTest, DarkModeRunsMarkTheirStagesAndGatherDarkPower) {
     SaveData.clearTable[19] = 11;  // 119 cleared on Easy and Normal before: Full adds the hundreds
     ASSERT_NO_FATAL_FAILURE(EnterRun(h, c.plan));
     const uint64_t damageBefore = SaveData.totalDamage;
-    ASSERT_NO_FATAL_FAILURE(PlayRun(h, c.plan, log));
+    ASSERT_NO_FATAL_FAILURE(PlayRun(h, c.plan, log, routes));
     // Each stage once, a stage in which the bot fell played again.
     std::vector<int32_t> expected;
     for (int32_t s : c.stages) {
