@@ -6,7 +6,8 @@
 # long one is tools/soak.sh), built again with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-sanitize-play/) and run. PLAY_SOAK_FRAMES (600 by default) sets the frames played per
 # stage and run under the sanitizers, PLAY_SURVIVAL_FRAMES (6000 by default) the SURVIVAL soak's,
-# PLAY_LONG_SOAK_FRAMES (60000 by default) the long soak's.
+# PLAY_LONG_SOAK_FRAMES (60000 by default) the long soak's. The whole runs are driven by their bot
+# alone here (the route search is the normal test run's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -24,7 +25,7 @@ built=$(date +%s)
 for t in $tests; do
   echo "-- $t"
   ZANDREL_SOAK_FRAMES="${PLAY_SOAK_FRAMES:-600}" ZANDREL_SURVIVAL_FRAMES="${PLAY_SURVIVAL_FRAMES:-6000}" \
-  ZANDREL_LONG_SOAK_FRAMES="${PLAY_LONG_SOAK_FRAMES:-60000}" \
+  ZANDREL_LONG_SOAK_FRAMES="${PLAY_LONG_SOAK_FRAMES:-60000}" ZANDREL_WHOLE_RUNS_ROUTES=0 \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "build-sanitize-play/tests/$t" --gtest_brief=1
 done
