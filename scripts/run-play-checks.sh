@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Play's checks beyond the normal test run: the random-input soak over every stage table
 # (tests/play_soak_test.cpp), the SURVIVAL and crowded-map soaks (tests/survival_soak_test.cpp)
-# and the end-to-end runs through the frame loop (tests/play_through_test.cpp), built again with AddressSanitizer and UndefinedBehaviorSanitizer
+# the end-to-end runs through the frame loop (tests/play_through_test.cpp), the whole runs of every
+# mode (tests/whole_runs_test.cpp) and a short run of the long soak (tests/long_soak_test.cpp; the
+# long one is tools/soak.sh), built again with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build-sanitize-play/) and run. PLAY_SOAK_FRAMES (600 by default) sets the frames played per
-# stage and run under the sanitizers, PLAY_SURVIVAL_FRAMES (6000 by default) the SURVIVAL soak's.
+# stage and run under the sanitizers, PLAY_SURVIVAL_FRAMES (6000 by default) the SURVIVAL soak's,
+# PLAY_LONG_SOAK_FRAMES (60000 by default) the long soak's. The whole runs are driven by their bot
+# alone here (the route search is the normal test run's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
 
-tests="play_soak_test play_through_test survival_soak_test"
+tests="play_soak_test play_through_test survival_soak_test whole_runs_test long_soak_test"
 
 echo "== play soak under AddressSanitizer and UndefinedBehaviorSanitizer"
 start=$(date +%s)
@@ -21,7 +25,8 @@ built=$(date +%s)
 for t in $tests; do
   echo "-- $t"
   ZANDREL_SOAK_FRAMES="${PLAY_SOAK_FRAMES:-600}" ZANDREL_SURVIVAL_FRAMES="${PLAY_SURVIVAL_FRAMES:-6000}" \
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ZANDREL_LONG_SOAK_FRAMES="${PLAY_LONG_SOAK_FRAMES:-60000}" ZANDREL_WHOLE_RUNS_ROUTES=0 \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "build-sanitize-play/tests/$t" --gtest_brief=1
 done
 done_at=$(date +%s)

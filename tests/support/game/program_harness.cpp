@@ -307,7 +307,7 @@ bool ProgramHarness::RunFrame() {
     return false;
   }
   ++frame_;
-  recording_.frames.push_back(platform::CurrentInput());
+  if (keepRecording_) recording_.frames.push_back(platform::CurrentInput());
   return true;
 }
 

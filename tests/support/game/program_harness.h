@@ -96,6 +96,9 @@ class ProgramHarness {
   // Passes of the frame loop run so far (the credit picture's flip not counted).
   int Frame() const { return frame_; }
   const InputRecording& Recording() const { return recording_; }
+  // Whether the passes from here on are added to the recording (they are unless stopped). A soak
+  // of a million passes stops it, so that the recording does not grow with the run.
+  void KeepRecording(bool keep) { keepRecording_ = keep; }
   // Starts the program with the recording's random numbers and runs one pass per recorded frame
   // with that frame's input. False when start-up or any pass ended early.
   bool Replay(const InputRecording& recording);
@@ -119,6 +122,7 @@ class ProgramHarness {
   bool loopEnded_ = false;
   int frame_ = 0;
   InputRecording recording_;
+  bool keepRecording_ = true;
   std::vector<platform::PadDevice> pads_;
   std::multimap<int, std::function<void()>> scheduled_;
 };

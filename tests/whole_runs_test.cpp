@@ -1,0 +1,636 @@
+// Whole runs through the real program, from the title by keys to the run's end: ARCADE to the
+// ending with each character, one and two players, without a continue (through the extra stage
+// 10) and with one (no extra stage); SURVIVAL until the player falls and the score banner is
+// confirmed; DARK MODE on Easy from stage 100 to 109, and on Full from 119, played as the arena
+// 120 and marked as 119. After each run the program exits and save.ini is read back: best
+// scores, clear marks, the ending flag and the Dark Power total.
+//
+// Each stage is driven by input alone. In one-player runs the finishability search's route for
+// the stage is replayed first, where the search found one; otherwise, and where the replay does
+// not end the stage, a small bot walks to the nearest goal cell (or to the
+// enemies, where a stage has no goal), jumps walls, pits and up to the goal, and attacks what is
+// in reach; P2 follows on pad 2 and attacks too. A stage the bot cannot finish within its frame
+// budget is ended as its goal would end it (StageCleared), and the stage is named in the test's
+// output, so the rest of the run is still played through the real clear sequence. With
+// ZANDREL_WHOLE_RUNS_STRICT=1 such a stage fails the run instead.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "actors/enemy.h"
+#include "app/save.h"
+#include "front/scenes.h"
+#include "front/title_menu.h"
+#include "platform/platform.h"
+#include "play/map.h"
+#include "play/progression.h"
+#include "play/stage.h"
+#include "play/stage_tables.h"
+#include "players/player.h"
+#include "program_harness.h"
+#include "run_menu.h"
+#include "stage_finish.h"
+
+namespace {
+
+constexpr int kCellSize = 32;  // a map cell's side in pixels
+
+using platform::Key;
+using platform::KEY_A;
+using platform::KEY_C;
+using platform::KEY_DOWN;
+using platform::KEY_LEFT;
+using platform::KEY_RIGHT;
+using platform::KEY_X;
+
+bool Strict() {
+  const char* text = std::getenv("ZANDREL_WHOLE_RUNS_STRICT");
+  return text != nullptr && std::atoi(text) != 0;
+}
+
+// The world x of the middle of a player's body.
+float BodyWorldX(const Player& p) { return (p.bodyBox.left + p.bodyBox.right) * 0.5f + CameraX; }
+
+bool LiveEnemy(const Enemy& e) { return e.kind != 0 && e.dead == 0 && e.hp > 0; }
+
+// The world x the bot heads for: the nearest goal cell; on a stage without one, the nearest
+// enemy close by (anywhere in an arena), else on to the right, where the bosses wait.
+float TargetX(const Player& p, bool* goalAbove) {
+  const float me = BodyWorldX(p);
+  float best = 1e9f;
+  float target = me + 200.0f;
+  *goalAbove = false;
+  for (int row = 0; row < kMapRows; ++row) {
+    for (int column = 0; column < kMapColumns; ++column) {
+      if (Stage.StageMap[row][column] != CellGoal) continue;
+      const float x = static_cast<float>(column * kCellSize + kCellSize);
+      if (std::fabs(x - me) < best) {
+        best = std::fabs(x - me);
+        target = x;
+        *goalAbove = row * kCellSize + 54 < p.bodyBox.top;
+      }
+    }
+  }
+  if (best < 1e9f) return target;
+  const bool arena = FindStageTable(Stage.StageId) != nullptr && FindStageTable(Stage.StageId)->width != kMapColumns;
+  best = arena ? 1e9f : 400.0f;
+  for (const Enemy& e : Enemies.EnemySlots) {
+    if (!LiveEnemy(e)) continue;
+    const float x = (e.hitbox.left + e.hitbox.right) * 0.5f + CameraX;
+    if (!arena && x < me - 60.0f) continue;  // what is left behind stays behind
+    if (std::fabs(x - me) < best) {
+      best = std::fabs(x - me);
+      target = x;
+    }
+  }
+  return target;
+}
+
+bool EnemyInReach(const Player& p) {
+  for (const Enemy& e : Enemies.EnemySlots) {
+    if (!LiveEnemy(e)) continue;
+    const bool nearX = e.hitbox.right > p.bodyBox.left - 110 && e.hitbox.left < p.bodyBox.right + 110;
+    const bool nearY = e.hitbox.bottom > p.bodyBox.top - 60 && e.hitbox.top < p.bodyBox.bottom + 60;
+    if (nearX && nearY) return true;
+  }
+  return false;
+}
+
+// Whether the floor ahead (one cell beyond the body, in the walking direction) is missing.
+bool PitAhead(const Player& p, int direction) {
+  const float aheadX = (direction > 0 ? p.bodyBox.right + 24 : p.bodyBox.left - 24) + CameraX;
+  const int column = static_cast<int>(std::floor(aheadX / kCellSize));
+  const int feetRow = static_cast<int>(std::floor(p.bodyBox.bottom / kCellSize));
+  for (int row = feetRow; row < feetRow + 4; ++row) {
+    const int32_t code = CellAt(row, column);
+    if (IsSolidCode(code) || IsPlatformCode(code)) return false;
+  }
+  return true;
+}
+
+// What one player holds in a pass.
+struct BotInput {
+  int walk = 0;  // -1 left, 1 right
+  bool jump = false;
+  bool attack = false;
+};
+
+// One player's bot: a decision per pass from the player's record and the map.
+class PlayerBot {
+ public:
+  BotInput Step(const Player& p, float followX, bool follow) {
+    bool goalAbove = false;
+    float target = TargetX(p, &goalAbove);
+    const float me = BodyWorldX(p);
+    // P2 keeps near P1 unless an enemy is close.
+    if (follow && std::fabs(followX - me) > 120.0f) target = followX;
+    const int direction = target > me + 12 ? 1 : target < me - 12 ? -1 : 0;
+    // Stuck in place for a while: try the other way for a moment.
+    if (direction != 0 && std::fabs(me - lastX_) < 0.5f) {
+      ++still_;
+    } else {
+      still_ = 0;
+    }
+    lastX_ = me;
+    if (still_ > 90) {
+      reverse_ = 40;
+      still_ = 0;
+    }
+    BotInput in;
+    in.walk = reverse_ > 0 ? -direction : direction;
+    if (reverse_ > 0) --reverse_;
+
+    const bool blocked = (in.walk > 0 && p.blockedRight != 0) || (in.walk < 0 && p.blockedLeft != 0);
+    const bool wantJump = blocked || still_ > 20 || (in.walk != 0 && p.onGround != 0 && PitAhead(p, in.walk)) ||
+                          (goalAbove && std::fabs(target - me) < 80);
+    // A jump is held for a while; a second press in the air is the double jump.
+    if (jumpHeld_ > 0) {
+      --jumpHeld_;
+      in.jump = jumpHeld_ > 0;
+      if (jumpHeld_ == 0) jumpRest_ = 3;
+    } else if (jumpRest_ > 0) {
+      --jumpRest_;
+    } else if (wantJump || (p.onGround == 0 && p.vy > 0 && (blocked || goalAbove))) {
+      in.jump = true;
+      jumpHeld_ = 14;
+    }
+    in.attack = EnemyInReach(p) && (tick_ % 4) < 2;
+    ++tick_;
+    return in;
+  }
+
+ private:
+  int jumpHeld_ = 0;
+  int jumpRest_ = 0;
+  int still_ = 0;
+  int reverse_ = 0;
+  int tick_ = 0;
+  float lastX_ = 0.0f;
+};
+
+// The bot of a run: P1 on the keyboard, P2 (in two-player runs) on pad 2.
+class Bot {
+ public:
+  void Step(ProgramHarness& h) {
+    const Player& p1 = Players.PlayerSlots[0];
+    const BotInput one = p1Bot_.Step(p1, 0.0f, false);
+    if (Menu.PlayerCount != 2) {
+      h.Release(KEY_LEFT);
+      h.Release(KEY_RIGHT);
+      if (one.walk > 0) h.Hold(KEY_RIGHT);
+      if (one.walk < 0) h.Hold(KEY_LEFT);
+      if (one.jump) h.Hold(KEY_C); else h.Release(KEY_C);
+      if (one.attack) h.Hold(KEY_X); else h.Release(KEY_X);
+      return;
+    }
+    HoldOnPad(h, 1, one);
+    HoldOnPad(h, 2, p2Bot_.Step(Players.PlayerSlots[1], BodyWorldX(p1), true));
+  }
+
+ private:
+  // With two pads connected, P1 plays on pad 1 and P2 on pad 2 (buttons 2 and 3: attack and jump).
+  static void HoldOnPad(ProgramHarness& h, int pad, const BotInput& in) {
+    h.HoldPadDirections(pad, in.walk > 0 ? PAD_INPUT_RIGHT : in.walk < 0 ? PAD_INPUT_LEFT : 0);
+    if (in.attack) h.HoldPadButton(pad, 2); else h.ReleasePadButton(pad, 2);
+    if (in.jump) h.HoldPadButton(pad, 3); else h.ReleasePadButton(pad, 3);
+  }
+
+ private:
+  PlayerBot p1Bot_;
+  PlayerBot p2Bot_;
+};
+
+// Routes of the finishability search, by stage, for one character: searched before the run for
+// the one-player runs without a planned fall (ZANDREL_WHOLE_RUNS_ROUTES=0 leaves them to the bot). A found route is played from the
+// first frame of the stage in which the wipe has opened, with the generator seeded as the search
+// had it; where the real loop goes another way (its stage start plays the frames under the
+// opening wipe, which the search does not), the bot takes over.
+using RouteBook = std::map<int32_t, RouteResult>;
+
+bool UseRoutes() {
+  const char* text = std::getenv("ZANDREL_WHOLE_RUNS_ROUTES");
+  return text == nullptr || std::atoi(text) != 0;
+}
+
+// The routes found, by character. The search keeps a program of its own for the whole process,
+// which a later harness replaces, so every route the selected tests need is searched once, before
+// any test starts (SearchRoutesFirst below).
+std::map<int32_t, RouteBook>& FoundRoutes() {
+  static std::map<int32_t, RouteBook> routes;
+  return routes;
+}
+
+void SearchRoutes(const std::vector<int32_t>& stages, int32_t character) {
+  for (int32_t stage : stages) {
+    RouteResult route = FindRoute(stage, character, 0);
+    std::printf("[whole run] route search: %s (%.1f s)\n", route.Describe().c_str(), route.seconds);
+    if (route.finished) FoundRoutes()[character][stage] = std::move(route);
+  }
+}
+
+RouteBook RoutesOf(int32_t character) {
+  if (!UseRoutes()) return {};
+  const auto found = FoundRoutes().find(character);
+  return found == FoundRoutes().end() ? RouteBook{} : found->second;
+}
+
+class SearchRoutesFirst : public testing::Environment {
+ public:
+  void SetUp() override {
+    if (!UseRoutes()) return;
+    bool apilArcade = false;
+    bool yomeArcade = false;
+    bool dark = false;
+    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+      const testing::TestSuite& suite = *unit.GetTestSuite(i);
+      for (int j = 0; j < suite.total_test_count(); ++j) {
+        const testing::TestInfo& test = *suite.GetTestInfo(j);
+        if (!test.should_run()) continue;
+        const std::string name = test.name();
+        const bool onePlayerArcade = name.find("OnePlayer") != std::string::npos &&
+                                     name.find("Continues") == std::string::npos;
+        if (onePlayerArcade && name.find("Apil") != std::string::npos) apilArcade = true;
+        if (onePlayerArcade && name.find("Yome") != std::string::npos) yomeArcade = true;
+        if (name.find("DarkMode") != std::string::npos) dark = true;
+      }
+    }
+    const std::vector<int32_t> arcade = {0, 1, 2, 3, 4, 5, 6, 10};
+    if (apilArcade) SearchRoutes(arcade, CharacterApil);
+    if (yomeArcade) SearchRoutes(arcade, CharacterYome);
+    if (dark) SearchRoutes({100, 101, 102, 103, 104, 105, 106, 107, 108, 109}, CharacterApil);
+  }
+};
+
+const testing::Environment* const kSearchRoutesFirst = testing::AddGlobalTestEnvironment(new SearchRoutesFirst);
+
+// Holds a route's keys on the keyboard, by the default bindings.
+void HoldRouteKeys(ProgramHarness& h, uint32_t keys) {
+  const std::pair<uint32_t, Key> keyOf[] = {
+      {RouteLeft, KEY_LEFT},   {RouteRight, KEY_RIGHT},  {RouteUp, platform::KEY_UP},
+      {RouteDown, KEY_DOWN},   {RouteJump, KEY_C},       {RouteAttack, KEY_X},
+      {RouteEvade, KEY_A},     {RouteSpecial, platform::KEY_Z},
+  };
+  for (const auto& [bit, key] : keyOf) {
+    if ((keys & bit) != 0) {
+      h.Hold(key);
+    } else {
+      h.Release(key);
+    }
+  }
+}
+
+// Plays a route from the stage's first frame with the wipe open; true when the stage ended.
+bool PlayRoute(ProgramHarness& h, const RouteResult& route) {
+  h.ReleaseAll();
+  if (!h.RunUntil([] { return Scenes.ScreenWipe.opening == 0 && Scenes.ScreenWipe.covered == 0; }, 40)) return false;
+  headless::SeedRand(route.randSeed);
+  size_t next = 0;
+  for (int f = 0; f < route.frames; ++f) {
+    while (next < route.inputs.size() && route.inputs[next].first <= f) HoldRouteKeys(h, route.inputs[next++].second);
+    if (!h.RunFrame()) return false;
+    if (Progression.StageCleared != 0 || Progression.PlayerDown != 0) break;
+  }
+  h.ReleaseAll();
+  return Progression.StageCleared != 0;
+}
+
+// What a run saw.
+struct RunLog {
+  std::vector<int32_t> stagesPlayed;  // each stage start, continues included
+  std::set<int32_t> stoodIn;          // stages ended as a goal would, the bot having failed
+  std::vector<int32_t> unplannedFalls;  // stages in which the bot fell without being asked to
+  std::vector<int32_t> byRoute;         // stages ended by replaying the search's route
+  int32_t bestScoreSeen = 0;          // the highest RunScore of the run
+  int frames = 0;
+};
+
+constexpr int kStageBudget = 6000;
+
+// The bot is no match for every enemy: like a player picking up heal items, the players' hit
+// points are topped up to the full whenever they run below 60 %, so that a run without a
+// continue is one. A fall into a pit still ends it.
+void KeepAlive() {
+  for (Player& p : Players.PlayerSlots) {
+    if (p.hp > 10.0f && p.hp < p.maxHp * 0.6f) p.hp = p.maxHp;
+  }
+}
+
+// Plays the stage under way until it is cleared or P1 is down. A stage the bot does not finish
+// within the budget is ended through StageCleared (named in the log), unless the run is strict.
+void PlayStage(ProgramHarness& h, Bot& bot, RunLog& log, bool fallHere, int budget) {
+  for (int i = 0; i < budget; ++i) {
+    if (Progression.StageCleared != 0 || Progression.PlayerDown != 0) return;
+    if (fallHere && i == 120) Players.PlayerSlots[0].y = 1000.0f;  // off the bottom of the map
+    if (!fallHere) KeepAlive();
+    bot.Step(h);
+    ASSERT_TRUE(h.RunFrame());
+    log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
+  }
+  if (Progression.StageCleared != 0 || Progression.PlayerDown != 0) return;
+  ASSERT_FALSE(Strict()) << "the bot did not finish stage " << Stage.StageId;
+  std::printf("[whole run] stage %d not finished by the bot: P1 at world x %.0f, y %.0f, P2 at %.0f, %.0f hp %.0f\n",
+              Stage.StageId, BodyWorldX(Players.PlayerSlots[0]), Players.PlayerSlots[0].y,
+              BodyWorldX(Players.PlayerSlots[1]), Players.PlayerSlots[1].y, Players.PlayerSlots[1].hp);
+  log.stoodIn.insert(Stage.StageId);
+  Progression.StageCleared = 1;
+}
+
+// Runs a whole ARCADE or DARK MODE run (the scene leaves play for the ending or the title), and
+// the ending when it comes. Returns when the title screen is back.
+void PlayRun(ProgramHarness& h, const RunPlan& plan, RunLog& log, const RouteBook& routes = {}) {
+  Bot bot;
+  bool fell = false;
+  int32_t stage = -1;
+  while (Scenes.CurrentScene == SceneArcade || Scenes.CurrentScene == SceneDarkMode) {
+    ASSERT_LT(log.stagesPlayed.size(), 40u) << "the run does not come to its end";
+    if (Stage.StageId != stage || log.stagesPlayed.empty()) {
+      stage = Stage.StageId;
+      log.stagesPlayed.push_back(stage);
+    }
+    const bool fallHere = !fell && plan.fallAtStage == stage;
+    // After two unplanned falls in a stage the bot is given no third try.
+    const auto fallsHere = std::count(log.unplannedFalls.begin(), log.unplannedFalls.end(), stage);
+    const auto route = routes.find(stage);
+    if (route != routes.end() && !fallHere && fallsHere == 0 && std::count(log.stagesPlayed.begin(), log.stagesPlayed.end(), stage) == 1) {
+      if (PlayRoute(h, route->second)) log.byRoute.push_back(stage);
+    }
+    ASSERT_NO_FATAL_FAILURE(PlayStage(h, bot, log, fallHere, fallsHere >= 2 ? 0 : kStageBudget));
+    const bool down = Progression.PlayerDown != 0;
+    if (down) {
+      // A fall the plan did not ask for: the bot missed a jump. The run goes on with its
+      // continue, as a player's would; the stage is named, and a strict run fails.
+      if (!fallHere) {
+        ASSERT_FALSE(Strict()) << "P1 fell in stage " << stage;
+        log.unplannedFalls.push_back(stage);
+      }
+      fell = true;
+    }
+    h.ReleaseAll();
+    // The sequence runs to its hand-off: a new stage (or the same one again) under the wipe,
+    // the ending, or the title.
+    ASSERT_TRUE(h.RunUntil(
+        [] {
+          return Scenes.CurrentScene == SceneEnding || Scenes.CurrentScene == SceneTitle ||
+                 (Progression.StageCleared == 0 && Progression.PlayerDown == 0);
+        },
+        400));
+    log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
+    if (down && (Scenes.CurrentScene == SceneArcade || Scenes.CurrentScene == SceneDarkMode)) {
+      log.stagesPlayed.push_back(Stage.StageId);  // the continue
+    }
+  }
+  if (Scenes.CurrentScene == SceneEnding) {
+    // Six pictures of 400 frames, each with its wipe, then the title.
+    ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneTitle; }, 6 * 450));
+  }
+  ASSERT_EQ(Scenes.CurrentScene, SceneTitle);
+  log.frames = h.Frame();
+}
+
+SaveRecord ReadSaveFile(const std::string& path) {
+  SaveRecord record{};
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes.size(), sizeof(SaveRecord));
+  std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof(SaveRecord)));
+  return record;
+}
+
+std::string Joined(const std::vector<int32_t>& stages) {
+  std::string text;
+  for (int32_t s : stages) text += (text.empty() ? "" : " ") + std::to_string(s);
+  return text;
+}
+
+void Report(const RunPlan& plan, const RunLog& log, double seconds) {
+  std::string stoodIn;
+  for (int32_t s : log.stoodIn) stoodIn += " " + std::to_string(s);
+  std::printf("[whole run] %s: stages %s; %d frames in %.2f s; score %d; ended by the stand-in:%s; "
+              "unplanned falls: %s; by the search's route: %s\n",
+              plan.name, Joined(log.stagesPlayed).c_str(), log.frames, seconds, log.bestScoreSeen,
+              stoodIn.empty() ? " none" : stoodIn.c_str(),
+              log.unplannedFalls.empty() ? "none" : Joined(log.unplannedFalls).c_str(),
+              log.byRoute.empty() ? "none" : Joined(log.byRoute).c_str());
+}
+
+class ArcadeRun : public testing::TestWithParam<RunPlan> {};
+
+TEST_P(ArcadeRun, PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
+  const RunPlan& plan = GetParam();
+  const auto started = std::chrono::steady_clock::now();
+  RunLog log;
+  std::string savePath;
+  const RouteBook routes = plan.players == 1 && plan.fallAtStage < 0 ? RoutesOf(plan.character) : RouteBook{};
+  {
+    ProgramHarness h;
+    h.SeedRand(31 + plan.players * 7 + plan.character);
+    ASSERT_EQ(h.Start(), 0);
+    ASSERT_EQ(SaveData.gameCleared, 0);
+    ASSERT_NO_FATAL_FAILURE(EnterRun(h, plan));
+    ASSERT_NO_FATAL_FAILURE(PlayRun(h, plan, log, routes));
+    EXPECT_EQ(SaveData.gameCleared, 1);
+    ASSERT_EQ(h.End(), 0);
+    savePath = h.SaveFilePath();
+    const SaveRecord saved = ReadSaveFile(savePath);
+    EXPECT_EQ(saved.gameCleared, 1);
+    const int32_t best = plan.players == 1 ? saved.bestArcade1P : saved.bestArcade2P;
+    const int32_t other = plan.players == 1 ? saved.bestArcade2P : saved.bestArcade1P;
+    EXPECT_EQ(best, log.bestScoreSeen);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(saved.bestSurvival1P, 0);
+    EXPECT_EQ(saved.bestSurvival2P, 0);
+    EXPECT_EQ(saved.totalDamage, SaveData.totalDamage);
+    for (int32_t entry : saved.clearTable) EXPECT_EQ(entry, 0);
+  }
+  // Stages 0 to 6 in order, each fallen stage played again from its checkpoint, and the extra
+  // stage 10 only when no continue was used.
+  std::vector<int32_t> falls = log.unplannedFalls;
+  if (plan.fallAtStage >= 0) falls.push_back(plan.fallAtStage);
+  std::vector<int32_t> expected;
+  for (int32_t s = 0; s <= 6; ++s) {
+    expected.push_back(s);
+    for (int32_t f : falls) {
+      if (f == s) expected.push_back(s);
+    }
+  }
+  if (falls.empty()) expected.push_back(StageExtra);
+  EXPECT_EQ(Joined(log.stagesPlayed), Joined(expected));
+  Report(plan, log, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeRuns, ArcadeRun,
+    testing::Values(RunPlan{"ApilOnePlayer", Mode::Arcade, 1, CharacterApil, 0, 0, -1},
+                    RunPlan{"YomeOnePlayer", Mode::Arcade, 1, CharacterYome, 0, 0, -1},
+                    RunPlan{"ApilTwoPlayers", Mode::Arcade, 2, CharacterApil, 0, 0, -1},
+                    RunPlan{"YomeTwoPlayers", Mode::Arcade, 2, CharacterYome, 0, 0, -1},
+                    RunPlan{"ApilOnePlayerContinuesAtStage3", Mode::Arcade, 1, CharacterApil, 0, 0, 3},
+                    RunPlan{"YomeTwoPlayersContinuesAtStage5", Mode::Arcade, 2, CharacterYome, 0, 0, 5}),
+    [](const testing::TestParamInfo<RunPlan>& info) { return std::string(info.param.name); });
+
+// SURVIVAL (open once the ending has been seen) until P1 falls: the banner waits for X, the
+// title follows, and the score of the run is the best SURVIVAL score of its player count.
+TEST(WholeRunsTest, SurvivalPlaysUntilThePlayerFallsAndKeepsTheScore) {
+  for (int players : {1, 2}) {
+    SCOPED_TRACE(players);
+    const RunPlan plan{players == 1 ? "SurvivalOnePlayer" : "SurvivalTwoPlayers", Mode::Survival, players,
+                       CharacterYome, 0, 0, -1};
+    const auto started = std::chrono::steady_clock::now();
+    RunLog log;
+    ProgramHarness h;
+    h.SeedRand(77 + players);
+    ASSERT_EQ(h.Start(), 0);
+    SaveData.gameCleared = 1;  // as save.ini holds it once the ending has been seen
+    ASSERT_NO_FATAL_FAILURE(EnterRun(h, plan));
+    ASSERT_EQ(Stage.StageId, StageSurvival);
+    log.stagesPlayed.push_back(Stage.StageId);
+    Bot bot;
+    // The bot fights the waves; when it has not fallen by the budget's end, it steps off the map.
+    for (int i = 0; i < kStageBudget && Progression.PlayerDown == 0; ++i) {
+      bot.Step(h);
+      ASSERT_TRUE(h.RunFrame());
+      log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
+    }
+    if (Progression.PlayerDown == 0) {
+      h.ReleaseAll();
+      Players.PlayerSlots[0].y = 1000.0f;
+      ASSERT_TRUE(h.RunUntil([] { return Progression.PlayerDown != 0; }, 120));
+    }
+    h.ReleaseAll();
+    // The banner waits: 100 frames and more, the scene stays until X. (In two-player runs P2 may
+    // still score meanwhile; the best score follows the run's score in every frame.)
+    ASSERT_TRUE(h.RunFrames(200));
+    EXPECT_EQ(Scenes.CurrentScene, SceneSurvival);
+    const int32_t scoreAtFall = Progression.RunScore;
+    EXPECT_GE(scoreAtFall, log.bestScoreSeen);
+    h.PressFor(KEY_X, 1);
+    ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneTitle; }, 60));
+    ASSERT_EQ(h.End(), 0);
+    const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
+    EXPECT_EQ(players == 1 ? saved.bestSurvival1P : saved.bestSurvival2P, scoreAtFall);
+    EXPECT_EQ(players == 1 ? saved.bestSurvival2P : saved.bestSurvival1P, 0);
+    EXPECT_EQ(saved.bestArcade1P, 0);
+    EXPECT_EQ(saved.bestArcade2P, 0);
+    EXPECT_EQ(saved.gameCleared, 1);
+    EXPECT_EQ(saved.totalDamage, SaveData.totalDamage);
+    log.frames = h.Frame();
+    log.bestScoreSeen = scoreAtFall;
+    Report(plan, log, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  }
+}
+
+// DARK MODE on Easy from stage 100: ten stages, each marked cleared on Easy, then the title.
+// On Full from stage 119: the arena 120 is played in its place, and its clear marks 119.
+TEST(WholeRunsTest, DarkModeRunsMarkTheirStagesAndGatherDarkPower) {
+  struct Case {
+    RunPlan plan;
+    std::vector<int32_t> stages;
+  };
+  std::vector<int32_t> easy;
+  for (int32_t s = 100; s <= 109; ++s) easy.push_back(s);
+  const Case cases[] = {
+      {{"DarkEasyFrom100", Mode::DarkMode, 1, CharacterApil, DifficultyEasy, 100, -1}, easy},
+      {{"DarkFullFrom119", Mode::DarkMode, 2, CharacterYome, DifficultyFull, 119, -1}, {120}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plan.name);
+    const auto started = std::chrono::steady_clock::now();
+    RunLog log;
+    const RouteBook routes = c.plan.players == 1 ? RoutesOf(c.plan.character) : RouteBook{};
+    ProgramHarness h;
+    h.SeedRand(101);
+    ASSERT_EQ(h.Start(), 0);
+    SaveData.gameCleared = 1;
+    SaveData.clearTable[19] = 11;  // 119 cleared on Easy and Normal before: Full adds the hundreds
+    ASSERT_NO_FATAL_FAILURE(EnterRun(h, c.plan));
+    const uint64_t damageBefore = SaveData.totalDamage;
+    ASSERT_NO_FATAL_FAILURE(PlayRun(h, c.plan, log, routes));
+    // Each stage once, a stage in which the bot fell played again.
+    std::vector<int32_t> expected;
+    for (int32_t s : c.stages) {
+      expected.push_back(s);
+      for (int32_t f : log.unplannedFalls) {
+        if (f == s) expected.push_back(s);
+      }
+    }
+    EXPECT_EQ(Joined(log.stagesPlayed), Joined(expected));
+    ASSERT_EQ(h.End(), 0);
+    const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
+    for (int32_t s = 100; s <= 119; ++s) {
+      int32_t expected = 0;
+      if (c.plan.difficulty == DifficultyEasy && s <= 109) expected = 1;
+      if (s == 119) expected = c.plan.difficulty == DifficultyFull ? 111 : 11;
+      EXPECT_EQ(saved.clearTable[s - 100], expected) << "stage " << s;
+    }
+    // The clears raise the ARCADE best of the player count; DARK MODE has none of its own.
+    EXPECT_EQ(c.plan.players == 1 ? saved.bestArcade1P : saved.bestArcade2P, log.bestScoreSeen);
+    EXPECT_EQ(saved.bestSurvival1P, 0);
+    EXPECT_EQ(saved.totalDamage, SaveData.totalDamage);
+    EXPECT_GE(saved.totalDamage, damageBefore);
+    if (log.stoodIn.size() < c.stages.size()) {
+      // Where the bot fought its way through, the damage it dealt was added up.
+      EXPECT_GT(saved.totalDamage, damageBefore);
+    }
+    Report(c.plan, log, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// How fast the real loop plays a busy stage: two players fighting SURVIVAL's waves in the arena
+// of stage 99, both attacking whatever is in reach, their hit points topped up so that the fight
+// goes on. Measured in processor time of this thread's process over 10000 passes; printed, and
+// held to a floor far below what an optimised build does, so only a gross slowdown fails.
+TEST(WholeRunsTest, ABusyStagePlaysAtThousandsOfFramesASecond) {
+  const RunPlan plan{"SurvivalSpeed", Mode::Survival, 2, CharacterApil, 0, 0, -1};
+  ProgramHarness h;
+  h.KeepRecording(false);
+  h.SeedRand(5);
+  ASSERT_EQ(h.Start(), 0);
+  SaveData.gameCleared = 1;
+  ASSERT_NO_FATAL_FAILURE(EnterRun(h, plan));
+  Bot bot;
+  ASSERT_TRUE(h.RunFrames(600));  // the first waves come in
+  constexpr int kPasses = 10000;
+  long liveEnemies = 0;
+  int peakEnemies = 0;
+  const std::clock_t started = std::clock();
+  for (int i = 0; i < kPasses; ++i) {
+    KeepAlive();
+    bot.Step(h);
+    ASSERT_TRUE(h.RunFrame());
+    headless::ClearCallLog();
+    if (i % 100 == 0) {
+      const int live = static_cast<int>(
+          std::count_if(std::begin(Enemies.EnemySlots), std::end(Enemies.EnemySlots), LiveEnemy));
+      liveEnemies += live;
+      peakEnemies = std::max(peakEnemies, live);
+    }
+  }
+  const double seconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
+  ASSERT_EQ(Scenes.CurrentScene, SceneSurvival);
+  ASSERT_EQ(Progression.PlayerDown, 0);
+  const double rate = kPasses / seconds;
+  std::printf("[speed] stage 99, two players attacking: %d passes in %.2f s of processor time, %.0f passes/s; "
+              "%.1f live enemies on average, %d at most; score %d\n",
+              kPasses, seconds, rate, liveEnemies / (kPasses / 100.0), peakEnemies, Progression.RunScore);
+  EXPECT_GT(liveEnemies, 0);
+  EXPECT_GT(rate, 300.0);
+}
+
+}  // namespace
