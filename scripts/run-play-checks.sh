@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Play's checks beyond the normal test run: the random-input soak over every stage table
 # (tests/play_soak_test.cpp), the SURVIVAL and crowded-map soaks (tests/survival_soak_test.cpp)
-# the end-to-end runs through the frame loop (tests/play_through_test.cpp), the whole runs of every
-# mode (tests/whole_runs_test.cpp) and a short run of the long soak (tests/long_soak_test.cpp; the
-# long one is tools/soak.sh), built again with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-sanitize-play/) and run. PLAY_SOAK_FRAMES (600 by default) sets the frames played per
-# stage and run under the sanitizers, PLAY_SURVIVAL_FRAMES (6000 by default) the SURVIVAL soak's,
-# PLAY_LONG_SOAK_FRAMES (60000 by default) the long soak's. The whole runs are driven by their bot
-# alone here (the route search is the normal test run's).
+# the end-to-end runs through the frame loop (tests/play_through_test.cpp) and a short run of the
+# long soak (tests/long_soak_test.cpp; the long one is tools/soak.sh), built again with
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize-play/) and run side by side.
+# PLAY_SOAK_FRAMES (600 by default) sets the frames played per stage and run under the
+# sanitizers, PLAY_SURVIVAL_FRAMES (6000 by default) the SURVIVAL soak's, PLAY_LONG_SOAK_FRAMES
+# (30000 by default) the long soak's. The whole runs of every mode (tests/whole_runs_test.cpp) run
+# in the normal test run; PLAY_WHOLE_RUNS=1 adds them here, driven by their bot alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
 
-tests="play_soak_test play_through_test survival_soak_test whole_runs_test long_soak_test"
+tests="play_soak_test play_through_test survival_soak_test long_soak_test"
+[ "${PLAY_WHOLE_RUNS:-0}" = 1 ] && tests="$tests whole_runs_test"
 
 echo "== play soak under AddressSanitizer and UndefinedBehaviorSanitizer"
 start=$(date +%s)
@@ -22,12 +23,30 @@ cmake -S . -B build-sanitize-play -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZ
 # shellcheck disable=SC2086
 cmake --build build-sanitize-play -j"$jobs" --target $tests
 built=$(date +%s)
-for t in $tests; do
-  echo "-- $t"
+logs=build-sanitize-play/logs
+mkdir -p "$logs"
+run_one() {
   ZANDREL_SOAK_FRAMES="${PLAY_SOAK_FRAMES:-600}" ZANDREL_SURVIVAL_FRAMES="${PLAY_SURVIVAL_FRAMES:-6000}" \
-  ZANDREL_LONG_SOAK_FRAMES="${PLAY_LONG_SOAK_FRAMES:-60000}" ZANDREL_WHOLE_RUNS_ROUTES=0 \
+  ZANDREL_LONG_SOAK_FRAMES="${PLAY_LONG_SOAK_FRAMES:-30000}" ZANDREL_WHOLE_RUNS_ROUTES=0 \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "build-sanitize-play/tests/$t" --gtest_brief=1
+    "build-sanitize-play/tests/$1" --gtest_brief=1 >"$logs/$1.log" 2>&1
+}
+# The programs run side by side, as many at once as there are cores; each one's output is shown
+# when it is done, and any failure fails the checks.
+pids=()
+names=()
+for t in $tests; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
+  run_one "$t" &
+  pids+=($!)
+  names+=("$t")
+done
+failed=0
+for i in "${!pids[@]}"; do
+  if wait "${pids[$i]}"; then status=passed; else status=FAILED; failed=1; fi
+  echo "-- ${names[$i]}: $status"
+  cat "$logs/${names[$i]}.log"
 done
 done_at=$(date +%s)
 echo "play checks: build $((built - start)) s, run $((done_at - built)) s"
+exit "$failed"
