@@ -43,11 +43,7 @@ const std::string& GeneratedRoot() {
     dir = std::make_unique<TempDir>();
     const std::string command = std::string(MAKE_PICTURES_TOOL) + " " + (*dir / "data") + " >/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-#ifdef MAKE_SOUNDS_TOOL
-    // The sounds too, so that the start-up is timed on the whole set.
-    const std::string sounds = std::string(MAKE_SOUNDS_TOOL) + " " + (*dir / "data") + " >/dev/null";
-    EXPECT_EQ(std::system(sounds.c_str()), 0) << sounds;
-#endif
+
   }
   return dir->path();
 }
@@ -489,6 +485,11 @@ class GeneratedLoadTest : public PlayTest {
   void SetUp() override {
     GameTest::SetUp();
     CopyGeneratedData(dir.path());
+#ifdef MAKE_SOUNDS_TOOL
+    // The sounds too, so that the start-up is timed on the whole set.
+    const std::string sounds = std::string(MAKE_SOUNDS_TOOL) + " " + (dir / "data") + " >/dev/null";
+    ASSERT_EQ(std::system(sounds.c_str()), 0) << sounds;
+#endif
   }
 
   double TimedStart() {
