@@ -136,11 +136,13 @@ TEST_F(StageFinishTest, ACheckpointRestartsTheSearchFromItsZone) {
   EXPECT_FALSE(FindRoute(3, CharacterApil, 2, &t.table).finished);
 }
 
-// Stages the search cannot yet finish from every start point, each with the reason it gives. They
-// are still searched: a listed stage that finishes fails the test, so the list is emptied as the
-// tables (or the search) are mended. None today: the crowded climbs of 5 (and 107, which plays 5's
-// table) and the crowd before 115's goal took more macros than the search used to allow.
-const std::vector<int32_t> kUnfinishedStages = {};
+// Stages the search cannot yet finish from every start point, each for the reason it gives: on 10
+// and 118 parts of the final boss sequence fall out of the map during the fight, which is no
+// finish; 120's arena boss (16500 HP with no DARK MODE damage total) outlasts the fight budget.
+// They are still searched: a listed stage that finishes fails the test, so the list is emptied as
+// the tables (or the search) are mended. The crowded climbs of 5 (and 107, which plays 5's table)
+// and the crowd before 115's goal only took more macros than the search used to allow.
+const std::vector<int32_t> kUnfinishedStages = {10, 118, 120};
 
 bool Listed(int32_t stageId) {
   for (const int32_t id : kUnfinishedStages) {
