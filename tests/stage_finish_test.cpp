@@ -84,6 +84,15 @@ TEST_F(StageFinishTest, AGoalBehindAFullHeightWallIsReportedWithTheSpotReached) 
   EXPECT_FALSE(r.finished);
   EXPECT_NE(r.why.find("furthest toward the end: column 59"), std::string::npos) << r.why;
   EXPECT_NE(r.Describe().find("stage 3, Yome, from the start: NOT finished"), std::string::npos);
+  // A search that stops coming closer gives up long before its whole allowance is spent.
+  RouteLimits stalled;
+  stalled.maxExpansions = 100000;
+  stalled.maxStalledExpansions = 300;
+  const RouteResult s = FindRoute(3, CharacterYome, 0, &t.table, stalled);
+  std::printf("%s\n", s.Describe().c_str());
+  EXPECT_FALSE(s.finished);
+  EXPECT_NE(s.why.find("furthest toward the end: column 59"), std::string::npos) << s.why;
+  EXPECT_LT(s.framesSimulated, r.framesSimulated);
 }
 
 TEST_F(StageFinishTest, ABossThatFallsOutOfTheMapIsNotAFinish) {
@@ -127,14 +136,13 @@ TEST_F(StageFinishTest, ACheckpointRestartsTheSearchFromItsZone) {
   EXPECT_FALSE(FindRoute(3, CharacterApil, 2, &t.table).finished);
 }
 
-// Stages the search cannot yet finish from every start point, each for the reason it gives:
-// from the start of 5 (and of 107, which plays 5's table) and of 115 no route is found within the
-// search's limits (both finish from their checkpoints); on 10 and 118 parts of the final boss
-// sequence fall out of the map during the fight, which is no finish; 120's arena boss (16500 HP
-// with no DARK MODE damage total) outlasts the fight budget. They are still searched: a listed
-// stage that finishes fails the test, so the list is emptied as the tables (or the search) are
-// mended.
-const std::vector<int32_t> kUnfinishedStages = {5, 10, 107, 115, 118, 120};
+// Stages the search cannot yet finish from every start point, each for the reason it gives: on 10
+// and 118 parts of the final boss sequence fall out of the map during the fight, which is no
+// finish; 120's arena boss (16500 HP with no DARK MODE damage total) outlasts the fight budget.
+// They are still searched: a listed stage that finishes fails the test, so the list is emptied as
+// the tables (or the search) are mended. The crowded climbs of 5 (and 107, which plays 5's table)
+// and the crowd before 115's goal only took more macros than the search used to allow.
+const std::vector<int32_t> kUnfinishedStages = {10, 118, 120};
 
 bool Listed(int32_t stageId) {
   for (const int32_t id : kUnfinishedStages) {

@@ -317,7 +317,8 @@ class Searcher {
     int expansions = 0;       // macros tried on the way to the end
     int fightExpansions = 0;  // and in fights, which take many more
     auto spent = [&] {
-      return expansions >= limits.maxExpansions || fightExpansions >= limits.maxFightExpansions;
+      return expansions >= limits.maxExpansions || fightExpansions >= limits.maxFightExpansions ||
+             expansions - bestAt_ >= limits.maxStalledExpansions;
     };
     // A boss that falls out of the map breaks a stage that has no other end: searching on would
     // only show how the broken fight plays out.
@@ -355,7 +356,9 @@ class Searcher {
           continue;
         }
         if (end == FrameEnd::Down || frame_ >= limits.maxFrames) continue;
-        UpdateBest();
+        // A crowd or a climb can hold the search for thousands of macros before it gets past;
+        // only a search that stops getting anywhere gives up early.
+        if (UpdateBest() && !fight) bestAt_ = expansions;
         if (!visited_.insert(Key()).second) continue;
         auto child = std::make_shared<Node>();
         child->state = std::make_shared<Snapshot>();
@@ -550,7 +553,8 @@ class Searcher {
             static_cast<int>(p.hp / 15.0f), FightProgress() / 50};
   }
 
-  void UpdateBest() {
+  // Whether P1 has come closer to the end than ever before.
+  bool UpdateBest() {
     if (MapCells.BossBattle != 0 || target_.end == StageEnd::ArenaBoss) {
       reachedFight_ = true;
       const BossCount bosses = CountBosses();
@@ -576,7 +580,9 @@ class Searcher {
       bestScore_ = s;
       bestX_ = CentreX();
       bestFeet_ = FeetY();
+      return true;
     }
+    return false;
   }
 
   int32_t stageId_;
@@ -592,6 +598,7 @@ class Searcher {
   float bestX_ = 0.0f;
   float bestFeet_ = 0.0f;
   long long order_ = 0;
+  int bestAt_ = 0;  // the count of travel expansions when P1 last came closer to the end
   bool reachedFight_ = false;
   int bossesKilled_ = 0;
   int bossesFellOut_ = 0;
