@@ -3,7 +3,7 @@
 # mp3_fuzz, built with clang into build-fuzz/ and each run for a bounded time
 # (DECODER_FUZZ_SECONDS, 20 by default; set it higher for a longer hunt, e.g.
 # DECODER_FUZZ_SECONDS=600) from seeds the test-data writers make. A target's corpus is kept in
-# build-fuzz/corpus-<kind>/ between runs; a crash, leak or failed check stops the script with the
+# build-fuzz/corpus-<kind>/ between runs; a crash, leak or failed check fails the checks with the
 # input saved in build-fuzz/artifacts/. Skipped, with a note, when clang or its libFuzzer
 # runtime is missing.
 set -euo pipefail
@@ -27,12 +27,30 @@ cmake --build build-fuzz -j"$jobs" --target decoder_fuzz_seeds $(for k in $kinds
 rm -rf build-fuzz/decoder-seeds
 mkdir -p build-fuzz/artifacts
 build-fuzz/decoder_fuzz_seeds build-fuzz/decoder-seeds
-for k in $kinds; do
-  echo "-- ${k}_fuzz for ${seconds} s"
+fuzz_one() {
+  local k=$1
   mkdir -p "build-fuzz/corpus-$k"
   # The decoders may allocate up to their picture and sound limits (256 MB for the largest
   # picture), well under the memory cap.
   "build-fuzz/${k}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/${k}-" \
-    "build-fuzz/corpus-$k" "build-fuzz/decoder-seeds/$k"
+    "build-fuzz/corpus-$k" "build-fuzz/decoder-seeds/$k" >"build-fuzz/${k}_fuzz.log" 2>&1
+}
+# The targets run side by side, as many at once as there are cores (up to four); each one's output
+# is shown when it is done, and any finding fails the checks.
+pids=()
+names=()
+for k in $kinds; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
+  echo "-- ${k}_fuzz for ${seconds} s"
+  fuzz_one "$k" &
+  pids+=($!)
+  names+=("$k")
 done
+failed=0
+for i in "${!pids[@]}"; do
+  if wait "${pids[$i]}"; then status=passed; else status=FAILED; failed=1; fi
+  echo "-- ${names[$i]}_fuzz: $status"
+  tail -n 40 "build-fuzz/${names[$i]}_fuzz.log"
+done
+exit "$failed"
