@@ -29,8 +29,9 @@ void ClearLiveHits(Player& p) {
   p.liveHit3 = 0;
 }
 
-// The first swing, or the combo swing when comboStep is set.
-void StartSwing(Player& p, int index) {
+// What every swing's start does: each enemy and breakable may be hit again, the clock and pose
+// start over, a dash, dodge or held jump ends, and Left or Right lunges the swing that way.
+void BeginStrike(Player& p, int index) {
   const KeyBindingSet& keys = SaveData.keyBindings;
   ClearHitFlags(index);
   p.animTime = 0.0f;
@@ -42,9 +43,14 @@ void StartSwing(Player& p, int index) {
   ClearLiveHits(p);
   p.animColumn = 0;
   p.bufferedAction = 0;
-  if (p.airborne != 0) p.vy = kAirSwingLift;
   if (Held(p, keys.left)) p.vx = -kSwingLunge;
   if (Held(p, keys.right)) p.vx = kSwingLunge;
+}
+
+// The first swing, or the combo swing when comboStep is set.
+void StartSwing(Player& p, int index) {
+  BeginStrike(p, index);
+  if (p.airborne != 0) p.vy = kAirSwingLift;
   PlayApilSounds(p.comboStep != 0 ? ApilSoundComboSwing : ApilSoundFirstSwing);
   p.attack1 = 1;
   p.attackLatch = 1;
@@ -122,23 +128,11 @@ void StartSuper(Player& p) {
 
 // One strike of the super: a fresh first swing.
 void SuperStrike(Player& p, int index) {
-  const KeyBindingSet& keys = SaveData.keyBindings;
-  ClearHitFlags(index);
-  p.animTime = 0.0f;
+  BeginStrike(p, index);
   p.comboStep = 0;
   p.attack2 = 0;
   p.attack3 = 0;
-  p.dashing = 0;
-  p.evadeLatch = 0;
-  p.airDodging = 0;
-  p.airDodgeLatch = 0;
-  p.jumpLatch = 0;
-  ClearLiveHits(p);
-  p.animColumn = 0;
-  p.bufferedAction = 0;
   p.superTicks = 0;
-  if (Held(p, keys.left)) p.vx = -kSwingLunge;
-  if (Held(p, keys.right)) p.vx = kSwingLunge;
   PlayApilSounds(ApilSoundSuperStrike);
   p.attack1 = 1;
   p.attackLatch = 1;
