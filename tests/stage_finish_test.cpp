@@ -136,21 +136,6 @@ TEST_F(StageFinishTest, ACheckpointRestartsTheSearchFromItsZone) {
   EXPECT_FALSE(FindRoute(3, CharacterApil, 2, &t.table).finished);
 }
 
-// Stages the search cannot yet finish from every start point, each for the reason it gives: on 10
-// and 118 parts of the final boss sequence fall out of the map during the fight, which is no
-// finish; 120's arena boss (16500 HP with no DARK MODE damage total) outlasts the fight budget.
-// They are still searched: a listed stage that finishes fails the test, so the list is emptied as
-// the tables (or the search) are mended. The crowded climbs of 5 (and 107, which plays 5's table)
-// and the crowd before 115's goal only took more macros than the search used to allow.
-const std::vector<int32_t> kUnfinishedStages = {10, 118, 120};
-
-bool Listed(int32_t stageId) {
-  for (const int32_t id : kUnfinishedStages) {
-    if (id == stageId) return true;
-  }
-  return false;
-}
-
 // Every compiled stage, both characters, from the start and every checkpoint zone.
 class CompiledStageFinishTest : public ::testing::TestWithParam<int32_t> {
  protected:
@@ -174,12 +159,7 @@ TEST_P(CompiledStageFinishTest, BothCharactersFinishFromEveryStartPoint) {
   }
   std::printf("stage %d: %.2f s\n", stageId,
               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-  if (Listed(stageId)) {
-    EXPECT_FALSE(failures.empty()) << "stage " << stageId
-                                   << " now finishes everywhere: take it off the list of unfinished stages";
-  } else {
-    for (const std::string& failure : failures) ADD_FAILURE() << failure;
-  }
+  for (const std::string& failure : failures) ADD_FAILURE() << failure;
 }
 
 std::vector<int32_t> AllStageIds() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -154,9 +155,11 @@ std::string Spot(float worldX, float feetY) {
   return s.str();
 }
 
-// Whether a dead record died by falling out of the map: the fall stops it at the limit, where no
-// blow can reach it.
-bool FellOut(const Enemy& e) { return e.dead != 0 && e.offsetY >= kEnemyFallOutY; }
+// The records that died by falling out of the map, as the frames of play saw them happen: alive
+// before a frame, dead after it and stopped at the fall limit. The limit alone would not tell:
+// the corpses of the final boss sequence keep falling after their death and come to rest there
+// too.
+using FellOutSet = std::bitset<kEnemySlotCount>;
 
 // The boss records of the moment: how many died in the fight, how many fell out of the map, and
 // the damage dealt to the living.
@@ -166,13 +169,13 @@ struct BossCount {
   long long damage = 0;
 };
 
-BossCount CountBosses() {
+BossCount CountBosses(const FellOutSet& fellOut) {
   BossCount n;
   for (int i = 1; i < kEnemySlotCount; ++i) {
     const Enemy& e = Enemies.EnemySlots[i];
     if (!IsBossKind(e.kind)) continue;
     if (e.dead != 0) {
-      if (FellOut(e)) ++n.fellOut; else ++n.killed;
+      if (fellOut[i]) ++n.fellOut; else ++n.killed;
     } else if (e.statsApplied != 0) {
       n.damage += std::max<long long>(0, e.maxHp - e.hp);
     }
@@ -182,12 +185,12 @@ BossCount CountBosses() {
 
 // Every enemy put down by the players since the start, and the damage on the living ones: the
 // measure of progress in a fight.
-long long FightProgress() {
+long long FightProgress(const FellOutSet& fellOut) {
   long long p = 0;
   for (int i = 1; i < kEnemySlotCount; ++i) {
     const Enemy& e = Enemies.EnemySlots[i];
     if (e.kind == 0) continue;
-    if (e.dead != 0 && !FellOut(e)) {
+    if (e.dead != 0 && !fellOut[i]) {
       p += IsBossKind(e.kind) ? 10 * e.maxHp + 20000 : 300;
     } else if (e.statsApplied != 0 && e.dead == 0 && e.maxHp > 0) {
       const long long damage = std::clamp<long long>(e.maxHp - e.hp, 0, e.maxHp);
@@ -256,7 +259,17 @@ class Searcher {
     HoldKeys(keys);
     ProcessMessage();
     const uint8_t battleBefore = MapCells.BossBattle;
+    FellOutSet aliveBefore;
+    for (int i = 1; i < kEnemySlotCount; ++i) aliveBefore[i] = Enemies.EnemySlots[i].dead == 0;
     RunGameplay();
+    for (int i = 1; i < kEnemySlotCount; ++i) {
+      const Enemy& e = Enemies.EnemySlots[i];
+      if (e.dead == 0) {
+        fellOut_[i] = false;
+      } else if (aliveBefore[i] && e.offsetY >= kEnemyFallOutY) {
+        fellOut_[i] = true;
+      }
+    }
     ++frame_;
     ++simulated_;
     if (battleBefore == 0 && MapCells.BossBattle != 0) battleFrame_ = frame_;
@@ -267,7 +280,7 @@ class Searcher {
 
   // Whether a clear that has just happened is the one the stage is meant to end with.
   bool ClearIsSound(std::string* how, std::string* why) const {
-    const BossCount bosses = CountBosses();
+    const BossCount bosses = CountBosses(fellOut_);
     const Target& t = target_;
     bool touchedGoal = false;
     if (t.end == StageEnd::Goal || t.end == StageEnd::GoalOrBoss) {
@@ -337,6 +350,7 @@ class Searcher {
         node->state->Put();
         frame_ = node->frame;
         battleFrame_ = node->battleFrame;
+        fellOut_ = node->fellOut;
         std::vector<std::pair<int, uint32_t>> inputs = node->inputs;
         const FrameEnd end = Play(macro, &inputs, limits.maxFrames);
         if (end == FrameEnd::Cleared) {
@@ -365,6 +379,7 @@ class Searcher {
         child->state->Take();
         child->frame = frame_;
         child->battleFrame = battleFrame_;
+        child->fellOut = fellOut_;
         child->inputs = std::move(inputs);
         child->score = Score();
         open_.insert({child->score, frame_, order_++, child});
@@ -428,6 +443,7 @@ class Searcher {
     std::shared_ptr<Snapshot> state;
     int frame = 0;
     int battleFrame = 0;
+    FellOutSet fellOut;
     long long score = 0;
     std::vector<std::pair<int, uint32_t>> inputs;
   };
@@ -542,7 +558,7 @@ class Searcher {
     const double approach = std::isnan(foe) ? 0.0 : std::fabs(foe - cx);
     const Player& p = Players.PlayerSlots[0];
     const double hpLost = std::max(0.0f, p.maxHp - p.hp);
-    return static_cast<long long>(approach * 0.2 + hpLost * 30.0) - FightProgress();
+    return static_cast<long long>(approach * 0.2 + hpLost * 30.0) - FightProgress(fellOut_);
   }
 
   std::tuple<int, int, int, int, long long> Key() const {
@@ -550,14 +566,14 @@ class Searcher {
     return {static_cast<int>(std::floor(CentreX() / 16.0f)),
             static_cast<int>(std::floor(FeetY() / 16.0f)),
             p.onGround + 2 * MapCells.BossBattle + 4 * p.facing,
-            static_cast<int>(p.hp / 15.0f), FightProgress() / 50};
+            static_cast<int>(p.hp / 15.0f), FightProgress(fellOut_) / 50};
   }
 
   // Whether P1 has come closer to the end than ever before.
   bool UpdateBest() {
     if (MapCells.BossBattle != 0 || target_.end == StageEnd::ArenaBoss) {
       reachedFight_ = true;
-      const BossCount bosses = CountBosses();
+      const BossCount bosses = CountBosses(fellOut_);
       bossesKilled_ = std::max(bossesKilled_, bosses.killed);
       bossesFellOut_ = std::max(bossesFellOut_, bosses.fellOut);
       if (bosses.fellOut > 0 && fellOutNote_.empty()) {
@@ -593,6 +609,7 @@ class Searcher {
   Target target_;
   int frame_ = 0;
   int battleFrame_ = 0;
+  FellOutSet fellOut_;
   long long simulated_ = 0;
   long long bestScore_ = 1LL << 60;
   float bestX_ = 0.0f;

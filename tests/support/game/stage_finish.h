@@ -79,7 +79,7 @@ struct RouteResult {
 struct RouteLimits {
   int maxExpansions = 16000;        // macro-actions tried on the way to the end before giving up
   int maxStalledExpansions = 6000;  // and since P1 last came closer to the end than ever before
-  int maxFightExpansions = 12000;   // and in boss fights
+  int maxFightExpansions = 40000;   // and in boss fights
   int maxFrames = 40000;            // frames of play along one route
 };
 
