@@ -7,7 +7,8 @@
 # PLAY_SOAK_FRAMES (600 by default) sets the frames played per stage and run under the
 # sanitizers, PLAY_SURVIVAL_FRAMES (6000 by default) the SURVIVAL soak's, PLAY_LONG_SOAK_FRAMES
 # (30000 by default) the long soak's. The whole runs of every mode (tests/whole_runs_test.cpp) run
-# in the normal test run; PLAY_WHOLE_RUNS=1 adds them here, driven by their bot alone.
+# in the normal test run; PLAY_WHOLE_RUNS=1 adds them here (slow: every stage is searched under the
+# sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -27,7 +28,7 @@ logs=build-sanitize-play/logs
 mkdir -p "$logs"
 run_one() {
   ZANDREL_SOAK_FRAMES="${PLAY_SOAK_FRAMES:-600}" ZANDREL_SURVIVAL_FRAMES="${PLAY_SURVIVAL_FRAMES:-6000}" \
-  ZANDREL_LONG_SOAK_FRAMES="${PLAY_LONG_SOAK_FRAMES:-30000}" ZANDREL_WHOLE_RUNS_ROUTES=0 \
+  ZANDREL_LONG_SOAK_FRAMES="${PLAY_LONG_SOAK_FRAMES:-30000}" \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "build-sanitize-play/tests/$1" --gtest_brief=1 >"$logs/$1.log" 2>&1
 }

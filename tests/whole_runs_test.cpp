@@ -1,18 +1,16 @@
 // Whole runs through the real program, from the title by keys to the run's end: ARCADE to the
 // ending with each character, one and two players, without a continue (through the extra stage
-// 10) and with one (no extra stage); SURVIVAL until the player falls and the score banner is
+// 10) and with one (no extra stage); SURVIVAL until the player goes down and the score banner is
 // confirmed; DARK MODE on Easy from stage 100 to 109, and on Full from 119, played as the arena
 // 120 and marked as 119. After each run the program exits and save.ini is read back: best
 // scores, clear marks, the ending flag and the Dark Power total.
 //
-// Each stage is driven by input alone. In one-player runs the finishability search's route for
-// the stage is replayed first, where the search found one; otherwise, and where the replay does
-// not end the stage, a small bot walks to the nearest goal cell (or to the
-// enemies, where a stage has no goal), jumps walls, pits and up to the goal, and attacks what is
-// in reach; P2 follows on pad 2 and attacks too. A stage the bot cannot finish within its frame
-// budget is ended as its goal would end it (StageCleared), and the stage is named in the test's
-// output, so the rest of the run is still played through the real clear sequence. With
-// ZANDREL_WHOLE_RUNS_STRICT=1 such a stage fails the run instead.
+// Every stage is played by input alone: when its opening wipe is done, the finishability search
+// looks for a way from that very state (the run's players, score, Dark Power and generator as they
+// stand), and its keys are then held frame by frame through the real loop, the second player's
+// pad holding the same as the first's. The stage must end on the route's last frame, the way the
+// search saw it end; a stage the search cannot finish fails the run. Where the plan asks for a
+// continue, the search looks for a way for P1 to go down instead, once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,11 +52,6 @@ using platform::KEY_DOWN;
 using platform::KEY_LEFT;
 using platform::KEY_RIGHT;
 using platform::KEY_X;
-
-bool Strict() {
-  const char* text = std::getenv("ZANDREL_WHOLE_RUNS_STRICT");
-  return text != nullptr && std::atoi(text) != 0;
-}
 
 // The world x of the middle of a player's body.
 float BodyWorldX(const Player& p) { return (p.bodyBox.left + p.bodyBox.right) * 0.5f + CameraX; }
@@ -212,173 +205,64 @@ class Bot {
   PlayerBot p2Bot_;
 };
 
-// Routes of the finishability search, by stage, for one character: searched before the run for
-// the one-player runs without a planned fall (ZANDREL_WHOLE_RUNS_ROUTES=0 leaves them to the bot). A found route is played from the
-// first frame of the stage in which the wipe has opened, with the generator seeded as the search
-// had it; where the real loop goes another way (its stage start plays the frames under the
-// opening wipe, which the search does not), the bot takes over.
-using RouteBook = std::map<int32_t, RouteResult>;
-
-bool UseRoutes() {
-  const char* text = std::getenv("ZANDREL_WHOLE_RUNS_ROUTES");
-  return text == nullptr || std::atoi(text) != 0;
-}
-
-// The routes found, by character. The search keeps a program of its own for the whole process,
-// which a later harness replaces, so every route the selected tests need is searched once, before
-// any test starts (SearchRoutesFirst below).
-std::map<int32_t, RouteBook>& FoundRoutes() {
-  static std::map<int32_t, RouteBook> routes;
-  return routes;
-}
-
-void SearchRoutes(const std::vector<int32_t>& stages, int32_t character) {
-  for (int32_t stage : stages) {
-    RouteResult route = FindRoute(stage, character, 0);
-    std::printf("[whole run] route search: %s (%.1f s)\n", route.Describe().c_str(), route.seconds);
-    if (route.finished) FoundRoutes()[character][stage] = std::move(route);
-  }
-}
-
-RouteBook RoutesOf(int32_t character) {
-  if (!UseRoutes()) return {};
-  const auto found = FoundRoutes().find(character);
-  return found == FoundRoutes().end() ? RouteBook{} : found->second;
-}
-
-class SearchRoutesFirst : public testing::Environment {
- public:
-  void SetUp() override {
-    if (!UseRoutes()) return;
-    bool apilArcade = false;
-    bool yomeArcade = false;
-    bool dark = false;
-    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
-    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
-      const testing::TestSuite& suite = *unit.GetTestSuite(i);
-      for (int j = 0; j < suite.total_test_count(); ++j) {
-        const testing::TestInfo& test = *suite.GetTestInfo(j);
-        if (!test.should_run()) continue;
-        const std::string name = test.name();
-        const bool onePlayerArcade = name.find("OnePlayer") != std::string::npos &&
-                                     name.find("Continues") == std::string::npos;
-        if (onePlayerArcade && name.find("Apil") != std::string::npos) apilArcade = true;
-        if (onePlayerArcade && name.find("Yome") != std::string::npos) yomeArcade = true;
-        if (name.find("DarkMode") != std::string::npos) dark = true;
-      }
-    }
-    const std::vector<int32_t> arcade = {0, 1, 2, 3, 4, 5, 6, 10};
-    if (apilArcade) SearchRoutes(arcade, CharacterApil);
-    if (yomeArcade) SearchRoutes(arcade, CharacterYome);
-    if (dark) SearchRoutes({100, 101, 102, 103, 104, 105, 106, 107, 108, 109}, CharacterApil);
-  }
-};
-
-const testing::Environment* const kSearchRoutesFirst = testing::AddGlobalTestEnvironment(new SearchRoutesFirst);
-
-// Holds a route's keys on the keyboard, by the default bindings.
-void HoldRouteKeys(ProgramHarness& h, uint32_t keys) {
-  const std::pair<uint32_t, Key> keyOf[] = {
-      {RouteLeft, KEY_LEFT},   {RouteRight, KEY_RIGHT},  {RouteUp, platform::KEY_UP},
-      {RouteDown, KEY_DOWN},   {RouteJump, KEY_C},       {RouteAttack, KEY_X},
-      {RouteEvade, KEY_A},     {RouteSpecial, platform::KEY_Z},
-  };
-  for (const auto& [bit, key] : keyOf) {
-    if ((keys & bit) != 0) {
-      h.Hold(key);
-    } else {
-      h.Release(key);
-    }
-  }
-}
-
-// Plays a route from the stage's first frame with the wipe open; true when the stage ended.
-bool PlayRoute(ProgramHarness& h, const RouteResult& route) {
-  h.ReleaseAll();
-  if (!h.RunUntil([] { return Scenes.ScreenWipe.opening == 0 && Scenes.ScreenWipe.covered == 0; }, 40)) return false;
-  headless::SeedRand(route.randSeed);
-  size_t next = 0;
-  for (int f = 0; f < route.frames; ++f) {
-    while (next < route.inputs.size() && route.inputs[next].first <= f) HoldRouteKeys(h, route.inputs[next++].second);
-    if (!h.RunFrame()) return false;
-    if (Progression.StageCleared != 0 || Progression.PlayerDown != 0) break;
-  }
-  h.ReleaseAll();
-  return Progression.StageCleared != 0;
-}
-
 // What a run saw.
 struct RunLog {
   std::vector<int32_t> stagesPlayed;  // each stage start, continues included
-  std::set<int32_t> stoodIn;          // stages ended as a goal would, the bot having failed
-  std::vector<int32_t> unplannedFalls;  // stages in which the bot fell without being asked to
-  std::vector<int32_t> byRoute;         // stages ended by replaying the search's route
   int32_t bestScoreSeen = 0;          // the highest RunScore of the run
+  long long framesSearched = 0;       // frames of play the searches ran
   int frames = 0;
 };
 
 constexpr int kStageBudget = 6000;
 
 // The bot is no match for every enemy: like a player picking up heal items, the players' hit
-// points are topped up to the full whenever they run below 60 %, so that a run without a
-// continue is one. A fall into a pit still ends it.
+// points are topped up to the full whenever they run below 60 %, so that the speed measure and
+// SURVIVAL's waves go on as long as they are meant to.
 void KeepAlive() {
   for (Player& p : Players.PlayerSlots) {
     if (p.hp > 10.0f && p.hp < p.maxHp * 0.6f) p.hp = p.maxHp;
   }
 }
 
-// Plays the stage under way until it is cleared or P1 is down. A stage the bot does not finish
-// within the budget is ended through StageCleared (named in the log), unless the run is strict.
-void PlayStage(ProgramHarness& h, Bot& bot, RunLog& log, bool fallHere, int budget) {
-  for (int i = 0; i < budget; ++i) {
-    if (Progression.StageCleared != 0 || Progression.PlayerDown != 0) return;
-    if (fallHere && i == 120) Players.PlayerSlots[0].y = 1000.0f;  // off the bottom of the map
-    if (!fallHere) KeepAlive();
-    bot.Step(h);
+// Searches a way from the state of the stage under way (its wipe open) to `goal` and plays it
+// through the real loop; fails when there is none or the loop does not end where the search did.
+void PlayStageBySearch(ProgramHarness& h, RunLog& log, RouteGoal goal) {
+  const RouteResult route = FindRouteFromHere(goal);
+  std::printf("[whole run] %s\n", route.Describe().c_str());
+  log.framesSearched += route.framesSimulated;
+  ASSERT_TRUE(route.finished) << route.Describe();
+  size_t next = 0;
+  uint32_t keys = 0;
+  for (int f = 0; f < route.frames; ++f) {
+    ASSERT_EQ(Progression.StageCleared, 0) << "the stage ended before the route did, at its frame " << f;
+    ASSERT_EQ(Progression.PlayerDown, 0) << "P1 went down before the route ended, at its frame " << f;
+    while (next < route.inputs.size() && route.inputs[next].first <= f) keys = route.inputs[next++].second;
+    HoldRouteKeys(keys);
     ASSERT_TRUE(h.RunFrame());
     log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
   }
-  if (Progression.StageCleared != 0 || Progression.PlayerDown != 0) return;
-  ASSERT_FALSE(Strict()) << "the bot did not finish stage " << Stage.StageId;
-  std::printf("[whole run] stage %d not finished by the bot: P1 at world x %.0f, y %.0f, P2 at %.0f, %.0f hp %.0f\n",
-              Stage.StageId, BodyWorldX(Players.PlayerSlots[0]), Players.PlayerSlots[0].y,
-              BodyWorldX(Players.PlayerSlots[1]), Players.PlayerSlots[1].y, Players.PlayerSlots[1].hp);
-  log.stoodIn.insert(Stage.StageId);
-  Progression.StageCleared = 1;
+  EXPECT_EQ(RouteEndState(), route.endState) << "the real loop went another way than the search in stage "
+                                             << Stage.StageId;
+  if (goal == RouteGoal::Fall) {
+    ASSERT_NE(Progression.PlayerDown, 0) << "the route to a fall did not end in one in stage " << Stage.StageId;
+  } else {
+    ASSERT_NE(Progression.StageCleared, 0) << "the route did not end stage " << Stage.StageId;
+  }
+  h.ReleaseAll();
 }
 
 // Runs a whole ARCADE or DARK MODE run (the scene leaves play for the ending or the title), and
 // the ending when it comes. Returns when the title screen is back.
-void PlayRun(ProgramHarness& h, const RunPlan& plan, RunLog& log, const RouteBook& routes = {}) {
-  Bot bot;
+void PlayRun(ProgramHarness& h, const RunPlan& plan, RunLog& log) {
   bool fell = false;
-  int32_t stage = -1;
   while (Scenes.CurrentScene == SceneArcade || Scenes.CurrentScene == SceneDarkMode) {
     ASSERT_LT(log.stagesPlayed.size(), 40u) << "the run does not come to its end";
-    if (Stage.StageId != stage || log.stagesPlayed.empty()) {
-      stage = Stage.StageId;
-      log.stagesPlayed.push_back(stage);
-    }
-    const bool fallHere = !fell && plan.fallAtStage == stage;
-    // After two unplanned falls in a stage the bot is given no third try.
-    const auto fallsHere = std::count(log.unplannedFalls.begin(), log.unplannedFalls.end(), stage);
-    const auto route = routes.find(stage);
-    if (route != routes.end() && !fallHere && fallsHere == 0 && std::count(log.stagesPlayed.begin(), log.stagesPlayed.end(), stage) == 1) {
-      if (PlayRoute(h, route->second)) log.byRoute.push_back(stage);
-    }
-    ASSERT_NO_FATAL_FAILURE(PlayStage(h, bot, log, fallHere, fallsHere >= 2 ? 0 : kStageBudget));
-    const bool down = Progression.PlayerDown != 0;
-    if (down) {
-      // A fall the plan did not ask for: the bot missed a jump. The run goes on with its
-      // continue, as a player's would; the stage is named, and a strict run fails.
-      if (!fallHere) {
-        ASSERT_FALSE(Strict()) << "P1 fell in stage " << stage;
-        log.unplannedFalls.push_back(stage);
-      }
-      fell = true;
-    }
-    h.ReleaseAll();
+    log.stagesPlayed.push_back(Stage.StageId);
+    // Under the opening wipe the stage already plays, with nothing held.
+    ASSERT_TRUE(h.RunUntil([] { return Scenes.ScreenWipe.opening == 0 && Scenes.ScreenWipe.covered == 0; }, 60));
+    const bool fallHere = !fell && plan.fallAtStage == Stage.StageId;
+    ASSERT_NO_FATAL_FAILURE(PlayStageBySearch(h, log, fallHere ? RouteGoal::Fall : RouteGoal::Finish));
+    fell = fell || fallHere;
     // The sequence runs to its hand-off: a new stage (or the same one again) under the wipe,
     // the ending, or the title.
     ASSERT_TRUE(h.RunUntil(
@@ -388,9 +272,6 @@ void PlayRun(ProgramHarness& h, const RunPlan& plan, RunLog& log, const RouteBoo
         },
         400));
     log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
-    if (down && (Scenes.CurrentScene == SceneArcade || Scenes.CurrentScene == SceneDarkMode)) {
-      log.stagesPlayed.push_back(Stage.StageId);  // the continue
-    }
   }
   if (Scenes.CurrentScene == SceneEnding) {
     // Six pictures of 400 frames, each with its wipe, then the title.
@@ -416,35 +297,24 @@ std::string Joined(const std::vector<int32_t>& stages) {
 }
 
 void Report(const RunPlan& plan, const RunLog& log, double seconds) {
-  std::string stoodIn;
-  for (int32_t s : log.stoodIn) stoodIn += " " + std::to_string(s);
-  std::printf("[whole run] %s: stages %s; %d frames in %.2f s; score %d; ended by the stand-in:%s; "
-              "unplanned falls: %s; by the search's route: %s\n",
-              plan.name, Joined(log.stagesPlayed).c_str(), log.frames, seconds, log.bestScoreSeen,
-              stoodIn.empty() ? " none" : stoodIn.c_str(),
-              log.unplannedFalls.empty() ? "none" : Joined(log.unplannedFalls).c_str(),
-              log.byRoute.empty() ? "none" : Joined(log.byRoute).c_str());
+  std::printf("[whole run] %s: stages %s; %d frames in %.2f s (%lld frames searched); score %d\n", plan.name,
+              Joined(log.stagesPlayed).c_str(), log.frames, seconds, log.framesSearched, log.bestScoreSeen);
 }
 
 class ArcadeRun : public testing::TestWithParam<RunPlan> {};
 
-// The ARCADE and DARK MODE runs wait for every stage to be finished by play: on today's tables the
-// bot and the search's routes still leave stages to the stand-in clear, which proves nothing of
-// them, and some runs fall where their plan does not expect it. They are enabled (and made strict)
-// once the finishability search passes on every stage and its routes replay through the menus.
-TEST_P(ArcadeRun, DISABLED_PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
+TEST_P(ArcadeRun, PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
   const RunPlan& plan = GetParam();
   const auto started = std::chrono::steady_clock::now();
   RunLog log;
   std::string savePath;
-  const RouteBook routes = plan.players == 1 && plan.fallAtStage < 0 ? RoutesOf(plan.character) : RouteBook{};
   {
     ProgramHarness h;
     h.SeedRand(31 + plan.players * 7 + plan.character);
     ASSERT_EQ(h.Start(), 0);
     ASSERT_EQ(SaveData.gameCleared, 0);
     ASSERT_NO_FATAL_FAILURE(EnterRun(h, plan));
-    ASSERT_NO_FATAL_FAILURE(PlayRun(h, plan, log, routes));
+    ASSERT_NO_FATAL_FAILURE(PlayRun(h, plan, log));
     EXPECT_EQ(SaveData.gameCleared, 1);
     ASSERT_EQ(h.End(), 0);
     savePath = h.SaveFilePath();
@@ -456,21 +326,19 @@ TEST_P(ArcadeRun, DISABLED_PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag)
     EXPECT_EQ(other, 0);
     EXPECT_EQ(saved.bestSurvival1P, 0);
     EXPECT_EQ(saved.bestSurvival2P, 0);
+    // Every blow that showed its damage added to the Dark Power, in ARCADE too.
+    EXPECT_GT(saved.totalDamage, 0u);
     EXPECT_EQ(saved.totalDamage, SaveData.totalDamage);
     for (int32_t entry : saved.clearTable) EXPECT_EQ(entry, 0);
   }
-  // Stages 0 to 6 in order, each fallen stage played again from its checkpoint, and the extra
-  // stage 10 only when no continue was used.
-  std::vector<int32_t> falls = log.unplannedFalls;
-  if (plan.fallAtStage >= 0) falls.push_back(plan.fallAtStage);
+  // Stages 0 to 6 in order, the stage of the fall played again, and the extra stage 10 only when
+  // no continue was used.
   std::vector<int32_t> expected;
   for (int32_t s = 0; s <= 6; ++s) {
     expected.push_back(s);
-    for (int32_t f : falls) {
-      if (f == s) expected.push_back(s);
-    }
+    if (s == plan.fallAtStage) expected.push_back(s);
   }
-  if (falls.empty()) expected.push_back(StageExtra);
+  if (plan.fallAtStage < 0) expected.push_back(StageExtra);
   EXPECT_EQ(Joined(log.stagesPlayed), Joined(expected));
   Report(plan, log, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
@@ -502,18 +370,16 @@ TEST(WholeRunsTest, SurvivalPlaysUntilThePlayerFallsAndKeepsTheScore) {
     ASSERT_EQ(Stage.StageId, StageSurvival);
     log.stagesPlayed.push_back(Stage.StageId);
     Bot bot;
-    // The bot fights the waves; when it has not fallen by the budget's end, it steps off the map.
+    // The bot fights the waves for a while; then the search finds the way to go down.
     for (int i = 0; i < kStageBudget && Progression.PlayerDown == 0; ++i) {
       bot.Step(h);
       ASSERT_TRUE(h.RunFrame());
       log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
     }
-    if (Progression.PlayerDown == 0) {
-      h.ReleaseAll();
-      Players.PlayerSlots[0].y = 1000.0f;
-      ASSERT_TRUE(h.RunUntil([] { return Progression.PlayerDown != 0; }, 120));
-    }
     h.ReleaseAll();
+    if (Progression.PlayerDown == 0) {
+      ASSERT_NO_FATAL_FAILURE(PlayStageBySearch(h, log, RouteGoal::Fall));
+    }
     // The banner waits: 100 frames and more, the scene stays until X. (In two-player runs P2 may
     // still score meanwhile; the best score follows the run's score in every frame.)
     ASSERT_TRUE(h.RunFrames(200));
@@ -538,39 +404,29 @@ TEST(WholeRunsTest, SurvivalPlaysUntilThePlayerFallsAndKeepsTheScore) {
 
 // DARK MODE on Easy from stage 100: ten stages, each marked cleared on Easy, then the title.
 // On Full from stage 119: the arena 120 is played in its place, and its clear marks 119.
-TEST(WholeRunsTest, DISABLED_DarkModeRunsMarkTheirStagesAndGatherDarkPower) {
-  struct Case {
-    RunPlan plan;
-    std::vector<int32_t> stages;
-  };
-  std::vector<int32_t> easy;
-  for (int32_t s = 100; s <= 109; ++s) easy.push_back(s);
-  const Case cases[] = {
-      {{"DarkEasyFrom100", Mode::DarkMode, 1, CharacterApil, DifficultyEasy, 100, -1}, easy},
-      {{"DarkFullFrom119", Mode::DarkMode, 2, CharacterYome, DifficultyFull, 119, -1}, {120}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.plan.name);
+struct DarkRunCase {
+  RunPlan plan;
+  std::vector<int32_t> stages;  // the stages the run plays, in order
+  uint64_t darkPower;           // the Dark Power the save holds before the run
+};
+
+class DarkModeRun : public testing::TestWithParam<DarkRunCase> {};
+
+TEST_P(DarkModeRun, MarksItsStagesAndGathersDarkPower) {
+  const DarkRunCase& c = GetParam();
+  {
     const auto started = std::chrono::steady_clock::now();
     RunLog log;
-    const RouteBook routes = c.plan.players == 1 ? RoutesOf(c.plan.character) : RouteBook{};
     ProgramHarness h;
     h.SeedRand(101);
     ASSERT_EQ(h.Start(), 0);
     SaveData.gameCleared = 1;
     SaveData.clearTable[19] = 11;  // 119 cleared on Easy and Normal before: Full adds the hundreds
+    SaveData.totalDamage = c.darkPower;
     ASSERT_NO_FATAL_FAILURE(EnterRun(h, c.plan));
     const uint64_t damageBefore = SaveData.totalDamage;
-    ASSERT_NO_FATAL_FAILURE(PlayRun(h, c.plan, log, routes));
-    // Each stage once, a stage in which the bot fell played again.
-    std::vector<int32_t> expected;
-    for (int32_t s : c.stages) {
-      expected.push_back(s);
-      for (int32_t f : log.unplannedFalls) {
-        if (f == s) expected.push_back(s);
-      }
-    }
-    EXPECT_EQ(Joined(log.stagesPlayed), Joined(expected));
+    ASSERT_NO_FATAL_FAILURE(PlayRun(h, c.plan, log));
+    EXPECT_EQ(Joined(log.stagesPlayed), Joined(c.stages));
     ASSERT_EQ(h.End(), 0);
     const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
     for (int32_t s = 100; s <= 119; ++s) {
@@ -582,15 +438,25 @@ TEST(WholeRunsTest, DISABLED_DarkModeRunsMarkTheirStagesAndGatherDarkPower) {
     // The clears raise the ARCADE best of the player count; DARK MODE has none of its own.
     EXPECT_EQ(c.plan.players == 1 ? saved.bestArcade1P : saved.bestArcade2P, log.bestScoreSeen);
     EXPECT_EQ(saved.bestSurvival1P, 0);
+    // The damage dealt on the way was added up.
     EXPECT_EQ(saved.totalDamage, SaveData.totalDamage);
-    EXPECT_GE(saved.totalDamage, damageBefore);
-    if (log.stoodIn.size() < c.stages.size()) {
-      // Where the bot fought its way through, the damage it dealt was added up.
-      EXPECT_GT(saved.totalDamage, damageBefore);
-    }
+    EXPECT_GT(saved.totalDamage, damageBefore);
     Report(c.plan, log, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeRuns, DarkModeRun,
+    testing::Values(DarkRunCase{{"DarkEasyFrom100", Mode::DarkMode, 1, CharacterApil, DifficultyEasy, 100, -1},
+                                {100, 101, 102, 103, 104, 105, 106, 107, 108, 109},
+                                0},
+                    // On Full the arena's boss holds some 1.65 billion HP: a run there is for a
+                    // player whose Dark Power has grown far (here a fifth of its cap), so that the
+                    // blows are strong enough.
+                    DarkRunCase{{"DarkFullFrom119", Mode::DarkMode, 2, CharacterYome, DifficultyFull, 119, -1},
+                                {120},
+                                20000000000ull}),
+    [](const testing::TestParamInfo<DarkRunCase>& info) { return std::string(info.param.plan.name); });
 
 }  // namespace
 

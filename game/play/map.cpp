@@ -17,16 +17,6 @@ const MapCellName kMapCellNames[] = {
 const int kMapCellNameCount = static_cast<int>(sizeof(kMapCellNames) / sizeof(kMapCellNames[0]));
 static_assert(sizeof(kMapCellNames) / sizeof(kMapCellNames[0]) == 44);
 
-int32_t CellAt(int row, int column) {
-  if (row < 0 || row >= kMapRows || column < 0 || column >= kMapColumns) return CellEmpty;
-  return Stage.StageMap[row][column];
-}
-
-void SetCellAt(int row, int column, int32_t code) {
-  if (row < 0 || row >= kMapRows || column < 0 || column >= kMapColumns) return;
-  Stage.StageMap[row][column] = code;
-}
-
 namespace {
 
 constexpr int64_t kCellSize = 32;

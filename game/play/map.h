@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "play/stage.h"
+
 // Every name of a cell code, in the order of the code table, as one list that makes both the
 // MapCell enumeration and the table of names (kMapCellNames) that the level files' legend is
 // checked against:
@@ -76,10 +78,17 @@ struct MapCellName {
 extern const MapCellName kMapCellNames[];
 extern const int kMapCellNameCount;
 
-// The code at (row, column); CellEmpty outside the map.
-int32_t CellAt(int row, int column);
+// The code at (row, column); CellEmpty outside the map. Inline: the map walks of every frame and
+// every actor's collision read cells by the tens of thousands.
+inline int32_t CellAt(int row, int column) {
+  if (row < 0 || row >= kMapRows || column < 0 || column >= kMapColumns) return CellEmpty;
+  return Stage.StageMap[row][column];
+}
 // Writes a cell; nothing outside the map.
-void SetCellAt(int row, int column, int32_t code);
+inline void SetCellAt(int row, int column, int32_t code) {
+  if (row < 0 || row >= kMapRows || column < 0 || column >= kMapColumns) return;
+  Stage.StageMap[row][column] = code;
+}
 // A map position that may lie far outside the map.
 struct MapPos {
   int64_t row;

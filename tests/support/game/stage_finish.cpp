@@ -36,6 +36,7 @@ constexpr int32_t kGoalCode = 99;
 constexpr int32_t kGateCode = 550;
 constexpr int32_t kCheckpointCode = 1111;
 constexpr float kEnemyFallOutY = 550.0f;  // offsetY at which an enemy has fallen out
+constexpr int kPitTopRow = 12;            // a pit column is open from this row down
 
 // The whole state a frame of play reads and writes, and the random generator's position.
 struct Snapshot {
@@ -109,18 +110,37 @@ int KeyForBinding(int32_t mask) {
   return platform::KEY_COUNT;
 }
 
-void HoldKeys(uint32_t keys) {
-  headless::ReleaseAllKeys();
+// The pad bits of the bindings a RouteKey set holds.
+uint32_t BindingBits(uint32_t keys) {
   const KeyBindingSet& b = SaveData.keyBindings;
   const std::pair<uint32_t, int32_t> bindings[] = {
       {RouteLeft, b.left},     {RouteRight, b.right},   {RouteUp, b.up},
       {RouteDown, b.down},     {RouteJump, b.jump},     {RouteAttack, b.attack},
       {RouteEvade, b.evade},   {RouteSpecial, b.special},
   };
+  uint32_t bits = 0;
   for (const auto& [bit, mask] : bindings) {
-    if ((keys & bit) == 0) continue;
-    const int key = KeyForBinding(mask);
-    if (key != platform::KEY_COUNT) headless::SetKeyDown(static_cast<platform::Key>(key), true);
+    if ((keys & bit) != 0) bits |= static_cast<uint32_t>(mask);
+  }
+  return bits;
+}
+
+// Holds `keys` on the device a player reads: keys of the keyboard, or a pad's directions and
+// buttons (button n gives the bit 0x10 << (n - 1)).
+void HoldOnDevice(int32_t device, uint32_t keys, std::vector<platform::PadDevice>& pads) {
+  const uint32_t bits = BindingBits(keys);
+  if ((device & INPUT_KEYBOARD_BIT) != 0) {
+    for (uint32_t bit = 1; bit != 0 && bit <= bits; bit <<= 1) {
+      if ((bits & bit) == 0) continue;
+      const int key = KeyForBinding(static_cast<int32_t>(bit));
+      if (key != platform::KEY_COUNT) headless::SetKeyDown(static_cast<platform::Key>(key), true);
+    }
+  }
+  const int pad = device & ~INPUT_KEYBOARD_BIT;
+  if (pad >= 1 && static_cast<size_t>(pad) <= pads.size()) {
+    constexpr uint32_t kDirections = PAD_INPUT_DOWN | PAD_INPUT_LEFT | PAD_INPUT_RIGHT | PAD_INPUT_UP;
+    pads[static_cast<size_t>(pad - 1)].directions |= bits & kDirections;
+    pads[static_cast<size_t>(pad - 1)].buttons |= (bits & ~kDirections) >> 4;
   }
 }
 
@@ -133,6 +153,7 @@ struct Target {
   StageEnd end = StageEnd::None;
   std::vector<std::pair<int, int>> goals;  // (row, column)
   int gateColumn = -1;                     // leftmost gate
+  std::vector<int> pitColumns;             // columns open from the floor row to the map's bottom
 };
 
 Target FindTarget(int32_t stageId) {
@@ -144,6 +165,14 @@ Target FindTarget(int32_t stageId) {
       if (code == kGoalCode) t.goals.push_back({r, c});
       if (code == kGateCode && (t.gateColumn < 0 || c < t.gateColumn)) t.gateColumn = c;
     }
+  }
+  for (int c = 0; c < kMapColumns; ++c) {
+    bool open = true;
+    for (int r = kPitTopRow; r < kMapRows && open; ++r) {
+      const int32_t code = Stage.StageMap[r][c];
+      open = !IsSolidCode(code) && !IsPlatformCode(code);
+    }
+    if (open) t.pitColumns.push_back(c);
   }
   return t;
 }
@@ -226,9 +255,22 @@ class Searcher {
            uint64_t seed)
       : stageId_(stageId), character_(character), checkpointX_(checkpointX), table_(table),
         seed_(seed) {}
+  // A search from a state of play taken earlier, `here`, with its own players and generator.
+  Searcher(std::shared_ptr<const Snapshot> here, RouteGoal goal)
+      : stageId_(here->stage.StageId), character_(here->players.PlayerSlots[0].character),
+        checkpointX_(here->mapCells.CheckpointX), table_(nullptr), seed_(0), here_(std::move(here)),
+        goal_(goal) {}
 
-  // A fresh start of the stage as a new stage or a continue brings it.
+  // A fresh start of the stage as a new stage or a continue brings it; or the state the search
+  // was given.
   bool StartStage(std::string* why) {
+    if (here_ != nullptr) {
+      here_->Put();
+      target_ = FindTarget(stageId_);
+      platform::Hooks().logCalls = false;
+      frame_ = 0;
+      return true;
+    }
     Pristine().Put();
     if (!SetStageTableOverride(table_)) {
       *why = "the table was refused";
@@ -256,7 +298,7 @@ class Searcher {
   }
 
   FrameEnd Step(uint32_t keys) {
-    HoldKeys(keys);
+    HoldRouteKeys(keys);
     ProcessMessage();
     const uint8_t battleBefore = MapCells.BossBattle;
     FellOutSet aliveBefore;
@@ -343,7 +385,7 @@ class Searcher {
       std::shared_ptr<Node> node = std::get<3>(*it);
       open_.erase(it);
       node->state->Put();
-      const bool fight = MapCells.BossBattle != 0 || target_.end == StageEnd::ArenaBoss;
+      const bool fight = Fighting();
       for (const Macro& macro : Macros(fight)) {
         if (spent()) break;
         ++(fight ? fightExpansions : expansions);
@@ -353,9 +395,20 @@ class Searcher {
         fellOut_ = node->fellOut;
         std::vector<std::pair<int, uint32_t>> inputs = node->inputs;
         const FrameEnd end = Play(macro, &inputs, limits.maxFrames);
+        if (end == FrameEnd::Down && goal_ == RouteGoal::Fall) {
+          result.how = "P1 went down at " + Spot(CentreX(), FeetY());
+          result.inputs = inputs;
+          result.frames = frame_;
+          found = true;
+          break;
+        }
+        if (end == FrameEnd::Cleared && goal_ == RouteGoal::Fall) continue;
         if (end == FrameEnd::Cleared) {
           std::string how, bad;
           if (ClearIsSound(&how, &bad)) {
+            // A clear after which P1 still goes down (a fall that was already under way, a
+            // blow in the sequence) costs the run its score and its extra stage: no finish.
+            if (!SurvivesClear()) continue;
             result.how = how;
             result.inputs = inputs;
             result.frames = frame_;
@@ -392,7 +445,7 @@ class Searcher {
     result.broken = !failure.empty() ? failure : fellOutNote_;
     if (found) {
       std::string replayWhy;
-      result.finished = ReplayRoute(result, table_, &replayWhy);
+      result.finished = Replay(result, &replayWhy, &result.endState);
       if (!result.finished) result.why = "the route found did not replay: " + replayWhy;
     } else {
       std::ostringstream s;
@@ -407,13 +460,42 @@ class Searcher {
         }
         s << "; furthest toward the end: " << Spot(bestX_, bestFeet_);
         if (target_.end == StageEnd::Goal && target_.goals.empty()) s << "; the map holds no goal";
+        if (goal_ == RouteGoal::Fall && target_.pitColumns.empty()) s << "; the map holds no pit";
       }
       result.why = s.str();
     }
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (here_ != nullptr) here_->Put();  // the caller plays on from where it asked
     platform::Hooks().logCalls = true;
     return result;
+  }
+
+  // Plays `route` from a fresh start (or from the state the search was given) and tells whether
+  // it ends the way the search said it would; `endState`, when given, receives RouteEndState()
+  // at the route's last frame.
+  bool Replay(const RouteResult& route, std::string* why, std::string* endState = nullptr) {
+    if (!StartStage(why)) return false;
+    fellOut_.reset();
+    const FrameEnd end = PlayInputs(route.inputs, route.frames);
+    if (endState != nullptr) *endState = RouteEndState();
+    bool ended = false;
+    if (goal_ == RouteGoal::Fall) {
+      ended = end == FrameEnd::Down;
+      if (!ended) *why = "P1 did not go down";
+    } else if (end != FrameEnd::Cleared) {
+      *why = end == FrameEnd::Down ? "P1 went down" : "the stage did not clear";
+    } else {
+      std::string how;
+      ended = ClearIsSound(&how, why);
+      if (ended && !SurvivesClear()) {
+        *why = "P1 went down during the stage-clear sequence";
+        ended = false;
+      }
+    }
+    if (here_ != nullptr) here_->Put();
+    platform::Hooks().logCalls = true;
+    return ended;
   }
 
   // Plays a route's inputs from a fresh start; the end of the last frame.
@@ -429,6 +511,20 @@ class Searcher {
   }
 
   int frame() const { return frame_; }
+
+  // Whether P1, holding nothing, stays up through the stage-clear sequence that a clear has just
+  // started, to the frame in which its wipe has covered the screen (the frames of play go on
+  // meanwhile: enemies still strike, a fall still ends in a pit).
+  bool SurvivesClear() {
+    for (int i = 0; i < kClearSequenceFrames; ++i) {
+      HoldRouteKeys(0);
+      ProcessMessage();
+      RunGameplay();
+      ++simulated_;
+      if (Progression.PlayerDown != 0) return false;
+    }
+    return true;
+  }
 
  private:
   struct Segment {
@@ -448,6 +544,8 @@ class Searcher {
     std::vector<std::pair<int, uint32_t>> inputs;
   };
   static constexpr size_t kOpenLimit = 160;
+  // The stage-clear sequence's frames before its wipe starts to close, and the wipe's own.
+  static constexpr int kClearSequenceFrames = 170 + 17;
 
   // Placeholders for the direction toward the nearest foe and away from it, settled when a
   // macro starts.
@@ -533,13 +631,26 @@ class Searcher {
     return p.y + (p.character == CharacterYome ? 196.0f : 96.0f);
   }
 
+  bool Fighting() const {
+    return goal_ != RouteGoal::Fall && (MapCells.BossBattle != 0 || target_.end == StageEnd::ArenaBoss);
+  }
+
   // Smaller is better: the distance still to go, less the fight's progress.
   long long Score() const {
     const float cx = CentreX();
     const float fy = FeetY();
     double distance = 1e9;
     const Target& t = target_;
-    const bool fight = MapCells.BossBattle != 0 || t.end == StageEnd::ArenaBoss;
+    const bool fight = Fighting();
+    if (goal_ == RouteGoal::Fall) {
+      for (const int c : t.pitColumns) distance = std::min(distance, std::fabs(c * 32.0 + 16.0 - cx));
+      if (t.pitColumns.empty()) {
+        // No pit to fall into: into the enemies' blows, then, until the last hit point goes.
+        const float foe = NearestFoeX(cx);
+        distance = (std::isnan(foe) ? 0.0 : std::fabs(foe - cx)) + 100.0 * Players.PlayerSlots[0].hp;
+      }
+      return static_cast<long long>(distance) + 1000000;
+    }
     if (!fight) {
       if (t.end == StageEnd::Goal || t.end == StageEnd::GoalOrBoss) {
         for (const auto& [r, c] : t.goals) {
@@ -571,7 +682,7 @@ class Searcher {
 
   // Whether P1 has come closer to the end than ever before.
   bool UpdateBest() {
-    if (MapCells.BossBattle != 0 || target_.end == StageEnd::ArenaBoss) {
+    if (Fighting()) {
       reachedFight_ = true;
       const BossCount bosses = CountBosses(fellOut_);
       bossesKilled_ = std::max(bossesKilled_, bosses.killed);
@@ -606,6 +717,8 @@ class Searcher {
   float checkpointX_;
   const StageTable* table_;
   uint64_t seed_;
+  std::shared_ptr<const Snapshot> here_;  // the state to search from, when not a fresh start
+  RouteGoal goal_ = RouteGoal::Finish;
   Target target_;
   int frame_ = 0;
   int battleFrame_ = 0;
@@ -680,7 +793,8 @@ std::vector<int> CheckpointColumns(const StageTable& table) {
 std::string RouteResult::Describe() const {
   std::ostringstream s;
   s << "stage " << stageId << ", " << CharacterName(character) << ", "
-    << (startCheckpoint == 0 ? std::string("from the start")
+    << (fromHere ? std::string("from where the run stood")
+        : startCheckpoint == 0 ? std::string("from the start")
                              : "from checkpoint " + std::to_string(startCheckpoint) + " (x " +
                                    std::to_string(static_cast<int>(checkpointX)) + ")")
     << ": " << (finished ? "finished, " + how + " after " + std::to_string(frames) + " frames"
@@ -721,17 +835,51 @@ RouteResult FindRoute(int32_t stageId, int32_t character, int startCheckpoint,
 bool ReplayRoute(const RouteResult& route, const StageTable* table, std::string* why) {
   EnsureProgram();
   Searcher searcher(route.stageId, route.character, route.checkpointX, table, route.randSeed);
-  std::string setupWhy;
-  if (!searcher.StartStage(&setupWhy)) {
-    *why = setupWhy;
-    return false;
+  return searcher.Replay(route, why);
+}
+
+std::string RouteEndState() {
+  std::ostringstream s;
+  s << "stage " << Stage.StageId << ", frame " << MapEnemies.StageFrame << ", score " << Progression.RunScore
+    << ", cleared " << int{Progression.StageCleared} << ", down " << int{Progression.PlayerDown};
+  for (int i = 0; i < (Menu.PlayerCount == 2 ? 2 : 1); ++i) {
+    const Player& p = Players.PlayerSlots[i];
+    s << "; P" << i + 1 << " at " << p.x << ", " << p.y << " hp " << p.hp << " sp " << p.sp;
   }
-  const FrameEnd end = searcher.PlayInputs(route.inputs, route.frames);
-  platform::Hooks().logCalls = true;
-  if (end != FrameEnd::Cleared) {
-    *why = end == FrameEnd::Down ? "P1 went down" : "the stage did not clear";
-    return false;
+  long long hp = 0;
+  int live = 0;
+  for (const Enemy& e : Enemies.EnemySlots) {
+    if (e.kind == 0 || e.dead != 0) continue;
+    ++live;
+    hp += e.hp;
   }
-  std::string how;
-  return searcher.ClearIsSound(&how, why);
+  s << "; " << live << " enemies alive with " << hp << " hp; Dark Power " << SaveData.totalDamage;
+  const std::array<uint64_t, 4> rand = headless::RandState();
+  s << "; generator " << std::hex << (rand[0] ^ rand[1] ^ rand[2] ^ rand[3]);
+  return s.str();
+}
+
+void HoldRouteKeys(uint32_t keys) {
+  headless::ReleaseAllKeys();
+  std::vector<platform::PadDevice> pads(static_cast<size_t>(std::clamp(GetJoypadNum(), 0, 2)));
+  // Every present player holds the same keys: a second player keeps up with the first.
+  const int present = Menu.PlayerCount == 2 ? 2 : 1;
+  for (int i = 0; i < present; ++i) HoldOnDevice(Players.PlayerSlots[i].inputDevice, keys, pads);
+  headless::SetPads(pads);
+}
+
+RouteResult FindRouteFromHere(RouteGoal goal, const RouteLimits& limits) {
+  RouteResult result;
+  auto here = std::make_shared<Snapshot>();
+  here->Take();
+  result.stageId = Stage.StageId;
+  result.character = Players.PlayerSlots[0].character;
+  result.checkpointX = MapCells.CheckpointX;
+  result.fromHere = true;
+  if (goal == RouteGoal::Finish && StageEndOf(Stage.StageId) == StageEnd::None) {
+    result.why = "this stage never ends";
+    return result;
+  }
+  Searcher searcher(std::move(here), goal);
+  return searcher.Run(limits, result);
 }

@@ -65,6 +65,8 @@ struct RouteResult {
   // after SetupStage with the wipe already open (as PlayTest::StartStage leaves a stage), one
   // player, CheckpointX as given, and the random generator seeded with `randSeed` right then.
   uint64_t randSeed = 1;
+  bool fromHere = false;      // searched from a state of play (FindRouteFromHere), not a fresh start
+  std::string endState;       // RouteEndState() on the route's last frame, as its replay left it
   std::vector<std::pair<int, uint32_t>> inputs;
   int frames = 0;             // frames of play in the route
   long long framesSimulated = 0;  // frames of play the search ran
@@ -92,6 +94,28 @@ std::vector<int> CheckpointColumns(const StageTable& table);
 // must be `stageId`).
 RouteResult FindRoute(int32_t stageId, int32_t character, int startCheckpoint,
                       const StageTable* table = nullptr, const RouteLimits& limits = {});
+
+// What a search from a state of play looks for: the stage's end, or a way for P1 to go down (a
+// fall into a pit, or whatever else takes the last hit point), as a run that is to use a
+// continue needs.
+enum class RouteGoal { Finish, Fall };
+
+// Searches a route from the state the game is in now: a stage of the live program under way with
+// its opening wipe done, with whatever the run has brought to it (the players present, their
+// characters and devices, the score, the Dark Power, the checkpoint, the generator's position).
+// In two-player games the second player holds the same keys as the first. The state is put back
+// as it was before the call returns, so the caller plays the route's inputs (HoldRouteKeys before
+// each frame, frame 0 first) through the real loop from exactly where it asked.
+RouteResult FindRouteFromHere(RouteGoal goal = RouteGoal::Finish, const RouteLimits& limits = {});
+
+// A line of the state that a route's last frame leaves (stage, frame of the stage, score, the
+// players, the enemies alive, the Dark Power, the generator): a replay through the real loop
+// that ends with another line went another way than the search.
+std::string RouteEndState();
+
+// Holds a route's keys for the frame to come: the first player's on its device (the keyboard, or
+// pad 1 when pads are connected), and the same on the second player's pad in two-player games.
+void HoldRouteKeys(uint32_t keys);
 
 // Plays `route` from a fresh start of its stage (same table, character, start point and seed)
 // and reports whether the stage ended the way it should; `why` says what went wrong otherwise.
