@@ -151,6 +151,34 @@ TEST_F(StageReachTest, AGoalBehindAFullHeightWallIsAProblemOfEveryStartAndEveryS
   EXPECT_FALSE(r.traps.empty());
 }
 
+TEST_F(StageReachTest, OnABossStageTheEndIsTheGateFiringNotAGoal) {
+  HandTable t(2);            // stage 2 ends at its boss gate; the hand table's goal does not count
+  t.Set(23, 200, 550);       // fires once the camera has come within its wide window
+  const ReachReport open = CheckStageReach(2, CharacterApil, &t.table);
+  std::printf("%s\n", open.Describe().c_str());
+  EXPECT_TRUE(open.Clean()) << open.Describe();
+  // A full-height wall before the gate's window: the goal beyond it is out of reach as well, and
+  // the gate, not the goal, is what the stage misses.
+  for (int r = 0; r < 13; ++r) t.Set(r, 150, 1);
+  const ReachReport walled = CheckStageReach(2, CharacterApil, &t.table);
+  std::printf("%s\n", walled.Describe().c_str());
+  ASSERT_EQ(walled.startProblems.size(), 1u) << walled.Describe();
+  EXPECT_NE(walled.startProblems[0].find("from the start: the end cannot be reached"),
+            std::string::npos);
+  // With the wall moved past the gate's window the gate fires again, though the goal stays
+  // walled off.
+  for (int r = 0; r < 13; ++r) {
+    t.Set(r, 150, 0);
+    t.Set(r, 250, 1);
+  }
+  const ReachReport late = CheckStageReach(2, CharacterApil, &t.table);
+  EXPECT_TRUE(late.Clean()) << late.Describe();
+  // On a goal stage the same map has no end within reach.
+  t.table.stageId = 3;
+  const ReachReport goalStage = CheckStageReach(3, CharacterApil, &t.table);
+  EXPECT_FALSE(goalStage.startProblems.empty()) << goalStage.Describe();
+}
+
 TEST_F(StageReachTest, InAnArenaASpotWithNoWayBackToTheFloorIsATrap) {
   // Stage 6's own arena (a floor of one row at row 13 with open air under it), with a shaft dug
   // through the floor at columns 10..12 down to a sealed bottom at row 19.
