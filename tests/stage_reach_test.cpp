@@ -77,6 +77,18 @@ TEST_F(StageReachTest, ItemsWithinAJumpAreReachedAndOneFloatingTooHighIsReported
   }
 }
 
+TEST_F(StageReachTest, TheHighestItemEachCharacterCanTakeIsItsOwn) {
+  // Seven rows over the row-13 floor: beyond Apil's double jump, within Yome's.
+  HandTable t(3);
+  t.Set(6, 80, 5);
+  const ReachReport apil = CheckStageReach(3, CharacterApil, &t.table);
+  const ReachReport yome = CheckStageReach(3, CharacterYome, &t.table);
+  std::printf("%s\n%s\n", apil.Describe().c_str(), yome.Describe().c_str());
+  ASSERT_EQ(apil.unreachedItems.size(), 1u) << apil.Describe();
+  EXPECT_EQ(apil.unreachedItems[0].row, 6);
+  EXPECT_TRUE(yome.Clean()) << yome.Describe();
+}
+
 TEST_F(StageReachTest, AWalledInHollowThePlayerCanDropIntoButNotLeaveIsASoftlock) {
   HandTable t(3);
   // Columns 60..65 dug down to a floor at row 19: six rows of sheer wall on both sides.
@@ -128,6 +140,7 @@ TEST_F(StageReachTest, APitIsNotASoftlockNorIsALedgeWhoseOnlyWayOnIsThePit) {
     EXPECT_TRUE(r.Clean()) << r.Describe();
     EXPECT_GT(r.fallSpots, 0);
     ASSERT_FALSE(r.deathOnly.empty()) << r.Describe();
+    EXPECT_NE(r.Describe().find("(allowed) standing on row 19 at column"), std::string::npos);
     for (const ReachSpot& s : r.deathOnly) {
       EXPECT_EQ(s.row, 19);
       EXPECT_GE(s.column, 59);

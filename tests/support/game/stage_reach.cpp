@@ -8,6 +8,7 @@
 #include <deque>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -484,6 +485,24 @@ void StartStage(int32_t stageId, int32_t character, float checkpointX) {
   platform::Hooks().logCalls = false;
 }
 
+// Spots side by side on one row, as (row, first column, last column), row by row.
+std::vector<std::tuple<int, int, int>> Runs(const std::vector<ReachSpot>& spots) {
+  std::vector<std::pair<int, int>> cells;
+  for (const ReachSpot& spot : spots) cells.push_back({spot.row, spot.column});
+  std::sort(cells.begin(), cells.end());
+  std::vector<std::tuple<int, int, int>> runs;
+  for (size_t i = 0; i < cells.size();) {
+    size_t j = i;
+    while (j + 1 < cells.size() && cells[j + 1].first == cells[i].first &&
+           cells[j + 1].second == cells[j].second + 1) {
+      ++j;
+    }
+    runs.emplace_back(cells[i].first, cells[i].second, cells[j].second);
+    i = j + 1;
+  }
+  return runs;
+}
+
 }  // namespace
 
 ReachReport CheckStageReach(int32_t stageId, int32_t character, const StageTable* table,
@@ -530,21 +549,16 @@ std::string ReachReport::Describe() const {
     s << who << ItemName(item.code) << " (" << item.code << ") at row " << item.row << ", column "
       << item.column << " cannot be picked up from any reachable standing spot\n";
   }
-  // Traps side by side on one row are one line: "row 19, columns 60 to 65".
-  std::vector<std::pair<int, int>> cells;
-  for (const ReachSpot& spot : traps) cells.push_back({spot.row, spot.column});
-  std::sort(cells.begin(), cells.end());
-  for (size_t i = 0; i < cells.size();) {
-    size_t j = i;
-    while (j + 1 < cells.size() && cells[j + 1].first == cells[i].first &&
-           cells[j + 1].second == cells[j].second + 1) {
-      ++j;
-    }
-    s << who << "softlock: standing on row " << cells[i].first << " at column " << cells[i].second;
-    if (j > i) s << " to " << cells[j].second;
+  for (const auto& [row, first, last] : Runs(traps)) {
+    s << who << "softlock: standing on row " << row << " at column " << first;
+    if (last > first) s << " to " << last;
     s << ", the player can reach neither " << (arena ? "the arena floor" : "the stage's end")
       << " nor a fall out of the map\n";
-    i = j + 1;
+  }
+  for (const auto& [row, first, last] : Runs(deathOnly)) {
+    s << who << "(allowed) standing on row " << row << " at column " << first;
+    if (last > first) s << " to " << last;
+    s << ", the only way on is a fall out of the map\n";
   }
   s << who << (Clean() ? "clean" : "NOT clean") << ", " << starts << " start(s), " << spots
     << " standing spots, " << items.size() - unreachedItems.size() << "/" << items.size()
