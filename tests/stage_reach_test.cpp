@@ -109,7 +109,19 @@ TEST_F(StageReachTest, AWalledInHollowThePlayerCanDropIntoButNotLeaveIsASoftlock
     }
     EXPECT_EQ(r.fallSpots, 0);
     EXPECT_TRUE(r.startProblems.empty()) << r.Describe();  // the goal is still reached
-    EXPECT_NE(r.Describe().find("softlock: standing on row 19 at column 6"), std::string::npos);
+    EXPECT_NE(r.Describe().find("softlock: standing on row 19 at column 60 to 65"),
+              std::string::npos);
+    // The picture shows the trap over the hollow's floor, the walls and the reached floor beside.
+    const std::string picture = r.Picture(58, 67);
+    EXPECT_NE(picture.find("columns 58 to 67:\n"), std::string::npos) << picture;
+    EXPECT_NE(picture.find("\n17 ##......##\n18 ##XXXXXX##\n19 ##########\n"), std::string::npos)
+        << picture;
+    const size_t above = picture.find("\n12 ");
+    ASSERT_NE(above, std::string::npos) << picture;
+    EXPECT_EQ(picture.substr(above + 4, 2), "**") << picture;   // the floor left of the hollow
+    EXPECT_EQ(picture.substr(above + 12, 2), "**") << picture;  // and right of it
+    // The report itself shows the map around the trap.
+    EXPECT_NE(r.Describe().find(r.Picture(60 - 24, 60 + 24)), std::string::npos) << r.Describe();
   }
   // Filled back up to row 17, the hollow is two rows deep and can be climbed out of.
   for (int c = 60; c <= 65; ++c) {

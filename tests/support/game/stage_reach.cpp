@@ -292,16 +292,23 @@ class Explorer {
     int air = 0;
     int slide = 0;
     bool released = false;
+    // A body caught on a wall's corner stands for a frame and is pushed off it the next: only a
+    // body that stays where it is stands.
+    bool still = false;
     while (!out->death) {
       if (p.onGround == 0) {
         if (++air > kAirLimit) return;
         Frame(released ? 0 : airKeys, out);
+        still = false;
         continue;
       }
-      if (released && p.vx == 0.0f) break;
+      if (released && still && p.vx == 0.0f) break;
       if (++slide > kSlideLimit) return;
+      const float x = p.x;
+      const float y = p.y;
       Frame(0, out);
       released = true;
+      still = p.x == x && p.y == y;
     }
     out->landed = !out->death;
   }
@@ -412,6 +419,11 @@ class Explorer {
 
   void Judge() {
     report_->spots = static_cast<int>(nodes_.size());
+    std::set<std::pair<int, int>> standing;
+    for (const Node& n : nodes_) {
+      const ReachSpot s = SpotOf(n.state);
+      if (standing.insert({s.row, s.column}).second) report_->reached.push_back(s);
+    }
     for (size_t i = 0; i < itemReached_.size(); ++i) {
       if (!itemReached_[i]) report_->unreachedItems.push_back(report_->items[i]);
     }
@@ -526,7 +538,10 @@ ReachReport CheckStageReach(int32_t stageId, int32_t character, const StageTable
   Explorer explorer(character, limits, &report);
   for (size_t k = 0; k < starts.size(); ++k) {
     StartStage(stageId, character, starts[k]);
-    if (k == 0) explorer.ReadMap(end);
+    if (k == 0) {
+      explorer.ReadMap(end);
+      report.cells.assign(&Stage.StageMap[0][0], &Stage.StageMap[0][0] + kMapRows * kMapColumns);
+    }
     const std::string name = k == 0 ? std::string("from the start")
                                     : "from checkpoint " + std::to_string(k) + " (column " +
                                           std::to_string(static_cast<int>(starts[k]) / 32) + ")";
@@ -565,5 +580,47 @@ std::string ReachReport::Describe() const {
     << " items reached, " << fallSpots << " spot(s) with a fall out of the map, " << deathOnly.size()
     << " whose only way on is that fall, " << frames
     << " frames, " << seconds << " s";
+  if (!Clean() && !cells.empty()) {
+    // The first few problem columns, each with some terrain on both sides.
+    std::vector<int> columns;
+    for (const Item& item : unreachedItems) columns.push_back(item.column);
+    for (const auto& [row, first, last] : Runs(traps)) columns.push_back(first);
+    std::sort(columns.begin(), columns.end());
+    int shown = 0;
+    int lastShown = -1000;
+    for (const int c : columns) {
+      if (shown == 3) break;
+      if (c - lastShown <= 24) continue;
+      s << "\n" << Picture(c - 24, c + 24);
+      lastShown = c;
+      ++shown;
+    }
+  }
+  return s.str();
+}
+
+std::string ReachReport::Picture(int first, int last) const {
+  first = std::max(first, 0);
+  last = std::min(last, kMapColumns - 1);
+  if (cells.size() != static_cast<size_t>(kMapRows * kMapColumns) || first > last) return {};
+  std::vector<std::string> rows(kMapRows, std::string(static_cast<size_t>(last - first + 1), '.'));
+  auto put = [&](int r, int c, char mark) {
+    if (r >= 0 && r < kMapRows && c >= first && c <= last) rows[r][c - first] = mark;
+  };
+  for (int r = 0; r < kMapRows; ++r) {
+    for (int c = first; c <= last; ++c) {
+      const int32_t code = cells[r * kMapColumns + c];
+      put(r, c, IsSolidCode(code) ? '#' : IsPlatformCode(code) ? '=' : code == kGoalCode ? 'G'
+                 : code == kGateCode ? '^' : IsItemCode(code) ? 'o' : '.');
+    }
+  }
+  for (const ReachSpot& spot : reached) put(spot.row - 1, spot.column, '*');
+  for (const ReachSpot& spot : traps) put(spot.row - 1, spot.column, 'X');
+  for (const Item& item : unreachedItems) put(item.row, item.column, '!');
+  std::ostringstream s;
+  s << "columns " << first << " to " << last << ":\n";
+  for (int r = 0; r < kMapRows; ++r) {
+    s << (r < 10 ? " " : "") << r << " " << rows[r] << "\n";
+  }
   return s.str();
 }

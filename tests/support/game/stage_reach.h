@@ -53,9 +53,17 @@ struct ReachReport {
   std::vector<ReachSpot> traps;        // reachable spots that reach neither the end nor death
   std::vector<ReachSpot> deathOnly;    // reachable spots whose only way on is death (allowed)
   std::vector<std::string> startProblems;  // a start that cannot reach the end, or falls at once
+  std::vector<ReachSpot> reached;      // every standing spot reached, one per cell
+  std::vector<int32_t> cells;          // the map as the stage laid it out, row after row
+
+  // The map's columns `first` to `last`, rows 0 to 23, one text line per row: '#' solid, '='
+  // platform, 'o' an item reached, '!' an item not reached, 'G' goal, '^' boss gate, '*' the
+  // air over a standing spot reached, 'X' over a trap, '.' anything else.
+  std::string Picture(int first, int last) const;
 
   bool Clean() const { return ran && unreachedItems.empty() && traps.empty() && startProblems.empty(); }
-  // One line per problem, each naming the stage, the character, the cell and why; then a summary.
+  // One line per problem, each naming the stage, the character, the cell and why; then a summary;
+  // then, when something is wrong, pictures of the map around the first problems.
   std::string Describe() const;
 };
 
