@@ -28,7 +28,7 @@
 #include "players/player.h"
 #include "pools/effects.h"
 #include "pools/shots.h"
-#include "program_harness.h"
+#include "play_state.h"
 
 namespace {
 
@@ -38,77 +38,7 @@ constexpr int32_t kCheckpointCode = 1111;
 constexpr float kEnemyFallOutY = 550.0f;  // offsetY at which an enemy has fallen out
 constexpr int kPitTopRow = 12;            // a pit column is open from this row down
 
-// The whole state a frame of play reads and writes, and the random generator's position.
-struct Snapshot {
-  SceneState scenes;
-  MenuState menu;
-  OptionState options;
-  StageState stage;
-  GameplayState gameplay;
-  ProgressionState progression;
-  MapCellState mapCells;
-  MapEnemyState mapEnemies;
-  PlayerState players;
-  EnemyState enemies;
-  BreakableState breakables;
-  EffectState effects;
-  ShotState shots;
-  SaveRecord save;
-  std::array<uint64_t, 4> rand;
-
-  void Take() {
-    scenes = Scenes;
-    menu = Menu;
-    options = Options;
-    stage = Stage;
-    gameplay = Gameplay;
-    progression = Progression;
-    mapCells = MapCells;
-    mapEnemies = MapEnemies;
-    players = Players;
-    enemies = Enemies;
-    breakables = Breakables;
-    effects = Effects;
-    shots = Shots;
-    save = SaveData;
-    rand = headless::RandState();
-  }
-  void Put() const {
-    Scenes = scenes;
-    Menu = menu;
-    Options = options;
-    Stage = stage;
-    Gameplay = gameplay;
-    Progression = progression;
-    MapCells = mapCells;
-    MapEnemies = mapEnemies;
-    Players = players;
-    Enemies = enemies;
-    Breakables = breakables;
-    Effects = effects;
-    Shots = shots;
-    SaveData = save;
-    headless::SetRandState(rand);
-  }
-};
-
-// The key that gives a binding's pad bit, from the keyboard's fixed table.
-// KEY_COUNT when no key gives it.
-int KeyForBinding(int32_t mask) {
-  static const std::pair<platform::Key, int32_t> kKeys[] = {
-      {platform::KEY_DOWN, PAD_INPUT_DOWN}, {platform::KEY_LEFT, PAD_INPUT_LEFT},
-      {platform::KEY_RIGHT, PAD_INPUT_RIGHT}, {platform::KEY_UP, PAD_INPUT_UP},
-      {platform::KEY_Z, PAD_INPUT_1},       {platform::KEY_X, PAD_INPUT_2},
-      {platform::KEY_C, PAD_INPUT_3},       {platform::KEY_A, PAD_INPUT_4},
-      {platform::KEY_S, PAD_INPUT_5},       {platform::KEY_D, PAD_INPUT_6},
-      {platform::KEY_Q, PAD_INPUT_7},       {platform::KEY_W, PAD_INPUT_8},
-      {platform::KEY_ESCAPE, PAD_INPUT_9},  {platform::KEY_SPACE, PAD_INPUT_10},
-  };
-  for (const auto& [key, bit] : kKeys) {
-    if ((mask & bit) != 0) return key;
-  }
-  return platform::KEY_COUNT;
-}
+using Snapshot = PlayState;
 
 // The pad bits of the bindings a RouteKey set holds.
 uint32_t BindingBits(uint32_t keys) {
@@ -247,8 +177,6 @@ float NearestFoeX(float centre) {
   return best;
 }
 
-Snapshot& Pristine();
-
 class Searcher {
  public:
   Searcher(int32_t stageId, int32_t character, float checkpointX, const StageTable* table,
@@ -271,7 +199,7 @@ class Searcher {
       frame_ = 0;
       return true;
     }
-    Pristine().Put();
+    StartUpPlayState().Put();
     if (!SetStageTableOverride(table_)) {
       *why = "the table was refused";
       return false;
@@ -740,25 +668,6 @@ class Searcher {
   std::set<std::tuple<int, int, int, int, long long>> visited_;
 };
 
-// A started program for the search, made when none runs yet. The game's state is global, so one
-// is enough for every search of the process.
-// The state right after start-up, which every search starts from: a stage played before would
-// otherwise leave its mark (the DARK MODE damage total raises the players' attack, the wave and
-// heal counters carry over).
-Snapshot& Pristine() {
-  static Snapshot pristine;
-  return pristine;
-}
-
-void EnsureProgram() {
-  // Kept to the end of the process: its folder and platform outlive every search.
-  static ProgramHarness* harness = nullptr;
-  if (harness != nullptr) return;
-  harness = new ProgramHarness();
-  if (harness->Start() != 0) std::abort();
-  Pristine().Take();
-}
-
 const char* CharacterName(int32_t c) {
   return c == CharacterApil ? "Apil" : c == CharacterYome ? "Yome" : "?";
 }
@@ -814,7 +723,7 @@ RouteResult FindRoute(int32_t stageId, int32_t character, int startCheckpoint,
     result.why = "this stage never ends";
     return result;
   }
-  EnsureProgram();
+  StartUpPlayState();
   const StageTable* source = table != nullptr ? table : FindStageTable(stageId);
   if (source == nullptr) {
     result.why = "the stage has no table";
@@ -833,7 +742,7 @@ RouteResult FindRoute(int32_t stageId, int32_t character, int startCheckpoint,
 }
 
 bool ReplayRoute(const RouteResult& route, const StageTable* table, std::string* why) {
-  EnsureProgram();
+  StartUpPlayState();
   Searcher searcher(route.stageId, route.character, route.checkpointX, table, route.randSeed);
   return searcher.Replay(route, why);
 }

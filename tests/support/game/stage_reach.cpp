@@ -32,7 +32,7 @@
 #include "players/yome.h"
 #include "pools/effects.h"
 #include "pools/shots.h"
-#include "program_harness.h"
+#include "play_state.h"
 #include "stage_finish.h"
 
 namespace {
@@ -50,72 +50,8 @@ constexpr float kDownHp = 10.0f;        // the pit rule leaves P1 with this much
 constexpr int kAirLimit = 400;          // frames a move may spend off the ground before it is dropped
 constexpr int kSlideLimit = 90;         // frames of sliding to a stop after landing
 
-// The state the checks read and write, and the random generator's position; taken once after
-// start-up so that every check starts alike.
-struct Saved {
-  SceneState scenes;
-  MenuState menu;
-  OptionState options;
-  StageState stage;
-  GameplayState gameplay;
-  ProgressionState progression;
-  MapCellState mapCells;
-  MapEnemyState mapEnemies;
-  PlayerState players;
-  EnemyState enemies;
-  BreakableState breakables;
-  EffectState effects;
-  ShotState shots;
-  SaveRecord save;
-  std::array<uint64_t, 4> rand;
-
-  void Take() {
-    scenes = Scenes; menu = Menu; options = Options; stage = Stage; gameplay = Gameplay;
-    progression = Progression; mapCells = MapCells; mapEnemies = MapEnemies; players = Players;
-    enemies = Enemies; breakables = Breakables; effects = Effects; shots = Shots; save = SaveData;
-    rand = headless::RandState();
-  }
-  void Put() const {
-    Scenes = scenes; Menu = menu; Options = options; Stage = stage; Gameplay = gameplay;
-    Progression = progression; MapCells = mapCells; MapEnemies = mapEnemies; Players = players;
-    Enemies = enemies; Breakables = breakables; Effects = effects; Shots = shots; SaveData = save;
-    headless::SetRandState(rand);
-  }
-};
-
-Saved& StartUpState() {
-  static Saved* saved = new Saved();
-  return *saved;
-}
-
-void EnsureProgram() {
-  // Kept to the end of the process: its folder and platform outlive every check.
-  static ProgramHarness* harness = nullptr;
-  if (harness != nullptr) return;
-  harness = new ProgramHarness();
-  if (harness->Start() != 0) std::abort();
-  StartUpState().Take();
-}
-
 // The keys a move holds.
 enum : uint32_t { KLeft = 1, KRight = 2, KDown = 4, KJump = 8 };
-
-// The keyboard key that gives a binding's pad bit, from the keyboard's fixed table.
-int KeyForBinding(int32_t mask) {
-  static const std::pair<platform::Key, int32_t> kKeys[] = {
-      {platform::KEY_DOWN, PAD_INPUT_DOWN}, {platform::KEY_LEFT, PAD_INPUT_LEFT},
-      {platform::KEY_RIGHT, PAD_INPUT_RIGHT}, {platform::KEY_UP, PAD_INPUT_UP},
-      {platform::KEY_Z, PAD_INPUT_1},       {platform::KEY_X, PAD_INPUT_2},
-      {platform::KEY_C, PAD_INPUT_3},       {platform::KEY_A, PAD_INPUT_4},
-      {platform::KEY_S, PAD_INPUT_5},       {platform::KEY_D, PAD_INPUT_6},
-      {platform::KEY_Q, PAD_INPUT_7},       {platform::KEY_W, PAD_INPUT_8},
-      {platform::KEY_ESCAPE, PAD_INPUT_9},  {platform::KEY_SPACE, PAD_INPUT_10},
-  };
-  for (const auto& [key, bit] : kKeys) {
-    if ((mask & bit) != 0) return key;
-  }
-  return platform::KEY_COUNT;
-}
 
 struct Segment {
   uint32_t keys;
@@ -485,7 +421,7 @@ class Explorer {
 
 // Lays out the stage for one start, as a new stage or a continue brings it, with one player.
 void StartStage(int32_t stageId, int32_t character, float checkpointX) {
-  StartUpState().Put();
+  StartUpPlayState().Put();
   Menu.PlayerCount = 1;
   Menu.P1Character = character;
   Scenes.CurrentScene = stageId >= StageDarkFirst ? SceneDarkMode
@@ -523,7 +459,7 @@ ReachReport CheckStageReach(int32_t stageId, int32_t character, const StageTable
   ReachReport report;
   report.stageId = stageId;
   report.character = character;
-  EnsureProgram();
+  StartUpPlayState();
   const StageTable* source = table != nullptr ? table : FindStageTable(stageId);
   if (source == nullptr || !SetStageTableOverride(table)) {
     report.startProblems.push_back("stage " + std::to_string(stageId) + ": no table to play");
