@@ -12,31 +12,10 @@
 #include "play/progression.h"
 #include "play/stage.h"
 #include "play/stage_tables.h"
+#include "hand_table.h"
 #include "stage_finish.h"
 
 namespace {
-
-// A 320-column table of the test's own: floor of 1 in rows 13..23, sealed ends.
-struct HandTable {
-  explicit HandTable(int32_t stageId) : cells(kMapRows * kMapColumns, 0) {
-    table = StageTable{stageId, kMapColumns, cells.data()};
-    for (int r = 13; r < kMapRows; ++r) {
-      for (int c = 0; c < kMapColumns; ++c) Set(r, c, 1);
-    }
-    for (int r = 0; r < 13; ++r) {
-      Set(r, 0, 1);
-      Set(r, kMapColumns - 1, 1);
-    }
-  }
-  void Set(int r, int c, int32_t code) { cells[r * kMapColumns + c] = code; }
-  void Pit(int first, int last) {
-    for (int c = first; c <= last; ++c) {
-      for (int r = 13; r < kMapRows; ++r) Set(r, c, 0);
-    }
-  }
-  std::vector<int32_t> cells;
-  StageTable table;
-};
 
 class StageFinishTest : public ::testing::Test {
  protected:

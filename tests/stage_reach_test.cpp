@@ -11,32 +11,15 @@
 #include "play/map.h"
 #include "play/stage.h"
 #include "play/stage_tables.h"
+#include "hand_table.h"
 #include "stage_reach.h"
 
 namespace {
 
-// A 320-column table of the test's own: floor of 1 in rows 13..23, sealed ends, a goal near the
-// right end standing on the floor.
-struct HandTable {
-  explicit HandTable(int32_t stageId) : cells(kMapRows * kMapColumns, 0) {
-    table = StageTable{stageId, kMapColumns, cells.data()};
-    for (int r = 13; r < kMapRows; ++r) {
-      for (int c = 0; c < kMapColumns; ++c) Set(r, c, 1);
-    }
-    for (int r = 0; r < 13; ++r) {
-      Set(r, 0, 1);
-      Set(r, kMapColumns - 1, 1);
-    }
-    Set(11, 300, 99);
-  }
-  void Set(int r, int c, int32_t code) { cells[r * kMapColumns + c] = code; }
-  void Pit(int first, int last) {
-    for (int c = first; c <= last; ++c) {
-      for (int r = 13; r < kMapRows; ++r) Set(r, c, 0);
-    }
-  }
-  std::vector<int32_t> cells;
-  StageTable table;
+// A hand-made table (floor at row 13, sealed ends) with a goal near the right end standing on
+// the floor.
+struct GoalTable : HandTable {
+  explicit GoalTable(int32_t stageId) : HandTable(stageId) { Set(11, 300, 99); }
 };
 
 class StageReachTest : public ::testing::Test {
@@ -47,7 +30,7 @@ class StageReachTest : public ::testing::Test {
 const int32_t kCharacters[] = {CharacterApil, CharacterYome};
 
 TEST_F(StageReachTest, ItemsWithinAJumpAreReachedAndOneFloatingTooHighIsReportedWithItsCell) {
-  HandTable t(3);
+  GoalTable t(3);
   t.Set(11, 40, 5);    // at walking height on the row-13 floor
   t.Set(9, 60, 40);    // a single jump up
   t.Set(7, 80, 41);    // a double jump up
@@ -79,7 +62,7 @@ TEST_F(StageReachTest, ItemsWithinAJumpAreReachedAndOneFloatingTooHighIsReported
 
 TEST_F(StageReachTest, TheHighestItemEachCharacterCanTakeIsItsOwn) {
   // Seven rows over the row-13 floor: beyond Apil's double jump, within Yome's.
-  HandTable t(3);
+  GoalTable t(3);
   t.Set(6, 80, 5);
   const ReachReport apil = CheckStageReach(3, CharacterApil, &t.table);
   const ReachReport yome = CheckStageReach(3, CharacterYome, &t.table);
@@ -90,7 +73,7 @@ TEST_F(StageReachTest, TheHighestItemEachCharacterCanTakeIsItsOwn) {
 }
 
 TEST_F(StageReachTest, AWalledInHollowThePlayerCanDropIntoButNotLeaveIsASoftlock) {
-  HandTable t(3);
+  GoalTable t(3);
   // Columns 60..65 dug down to a floor at row 19: six rows of sheer wall on both sides.
   for (int c = 60; c <= 65; ++c) {
     for (int r = 13; r <= 18; ++r) t.Set(r, c, 0);
@@ -135,7 +118,7 @@ TEST_F(StageReachTest, AWalledInHollowThePlayerCanDropIntoButNotLeaveIsASoftlock
 }
 
 TEST_F(StageReachTest, APitIsNotASoftlockNorIsALedgeWhoseOnlyWayOnIsThePit) {
-  HandTable t(3);
+  GoalTable t(3);
   t.Pit(100, 102);  // a pit to jump over, or to fall into
   // A shaft off the floor: a ledge at row 19 (columns 60..62) beside a drop to the bottom of the
   // map (columns 63..65): from the ledge the only way on is the fall.
@@ -162,7 +145,7 @@ TEST_F(StageReachTest, APitIsNotASoftlockNorIsALedgeWhoseOnlyWayOnIsThePit) {
 }
 
 TEST_F(StageReachTest, AGoalBehindAFullHeightWallIsAProblemOfEveryStartAndEverySpot) {
-  HandTable t(3);
+  GoalTable t(3);
   for (int r = 0; r < 13; ++r) t.Set(r, 200, 1);
   t.Set(23, 120, 1111);  // a checkpoint: its restart (about column 141) is checked too
   const ReachReport r = CheckStageReach(3, CharacterYome, &t.table);
@@ -177,7 +160,7 @@ TEST_F(StageReachTest, AGoalBehindAFullHeightWallIsAProblemOfEveryStartAndEveryS
 }
 
 TEST_F(StageReachTest, OnABossStageTheEndIsTheGateFiringNotAGoal) {
-  HandTable t(2);            // stage 2 ends at its boss gate; the hand table's goal does not count
+  GoalTable t(2);            // stage 2 ends at its boss gate; the hand table's goal does not count
   t.Set(23, 200, 550);       // fires once the camera has come within its wide window
   const ReachReport open = CheckStageReach(2, CharacterApil, &t.table);
   std::printf("%s\n", open.Describe().c_str());

@@ -281,6 +281,11 @@ void PlayRun(ProgramHarness& h, const RunPlan& plan, RunLog& log) {
   log.frames = h.Frame();
 }
 
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 SaveRecord ReadSaveFile(const std::string& path) {
   SaveRecord record{};
   std::ifstream in(path, std::ios::binary);
@@ -307,7 +312,9 @@ TEST_P(ArcadeRun, PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
   const RunPlan& plan = GetParam();
   const auto started = std::chrono::steady_clock::now();
   RunLog log;
-  std::string savePath;
+  std::string digest;
+  std::string saveBytes;
+  InputRecording recording;
   {
     ProgramHarness h;
     h.SeedRand(31 + plan.players * 7 + plan.character);
@@ -316,9 +323,11 @@ TEST_P(ArcadeRun, PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
     ASSERT_NO_FATAL_FAILURE(EnterRun(h, plan));
     ASSERT_NO_FATAL_FAILURE(PlayRun(h, plan, log));
     EXPECT_EQ(SaveData.gameCleared, 1);
+    digest = h.StateDigest();
+    recording = h.Recording();
     ASSERT_EQ(h.End(), 0);
-    savePath = h.SaveFilePath();
-    const SaveRecord saved = ReadSaveFile(savePath);
+    saveBytes = ReadFileBytes(h.SaveFilePath());
+    const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
     EXPECT_EQ(saved.gameCleared, 1);
     const int32_t best = plan.players == 1 ? saved.bestArcade1P : saved.bestArcade2P;
     const int32_t other = plan.players == 1 ? saved.bestArcade2P : saved.bestArcade1P;
@@ -340,6 +349,15 @@ TEST_P(ArcadeRun, PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
   }
   if (plan.fallAtStage < 0) expected.push_back(StageExtra);
   EXPECT_EQ(Joined(log.stagesPlayed), Joined(expected));
+  // The run's input alone, played again in a fresh program without any search beside it, ends in
+  // the same state and writes the same save.ini.
+  {
+    ProgramHarness again;
+    ASSERT_TRUE(again.Replay(recording));
+    EXPECT_EQ(again.StateDigest(), digest);
+    ASSERT_EQ(again.End(), 0);
+    EXPECT_EQ(ReadFileBytes(again.SaveFilePath()), saveBytes);
+  }
   Report(plan, log, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 

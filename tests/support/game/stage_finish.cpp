@@ -216,8 +216,16 @@ class Searcher {
     Scenes.ScreenWipe = ScreenWipeState{};
     Scenes.ScreenWipe.covered = 1;
     Scenes.ScreenWipe.position = 680;
+    // As the frame loop brings a stage: set up in a frame that ends with the wipe's step, then
+    // frames of play under the opening wipe with nothing held.
     SetupStage();
-    for (int frame = 0; frame < 18 && Scenes.ScreenWipe.covered != 0; ++frame) UpdateScreenWipe();
+    UpdateScreenWipe();
+    for (int frame = 0; frame < 40 && Scenes.ScreenWipe.covered != 0; ++frame) {
+      HoldRouteKeys(0);
+      ProcessMessage();
+      RunGameplay();
+      UpdateScreenWipe();
+    }
     target_ = FindTarget(stageId_);
     headless::SeedRand(seed_);
     platform::Hooks().logCalls = false;
@@ -395,7 +403,7 @@ class Searcher {
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (here_ != nullptr) here_->Put();  // the caller plays on from where it asked
-    platform::Hooks().logCalls = true;
+    platform::Hooks().logCalls = logCallsBefore_;
     return result;
   }
 
@@ -422,7 +430,7 @@ class Searcher {
       }
     }
     if (here_ != nullptr) here_->Put();
-    platform::Hooks().logCalls = true;
+    platform::Hooks().logCalls = logCallsBefore_;
     return ended;
   }
 
@@ -647,6 +655,7 @@ class Searcher {
   uint64_t seed_;
   std::shared_ptr<const Snapshot> here_;  // the state to search from, when not a fresh start
   RouteGoal goal_ = RouteGoal::Finish;
+  bool logCallsBefore_ = platform::Hooks().logCalls;  // the platform's call log as the caller had it
   Target target_;
   int frame_ = 0;
   int battleFrame_ = 0;

@@ -61,9 +61,10 @@ struct RouteResult {
   int bestColumn = -1;        // furthest (or closest to the end) column of P1's body centre reached
   int bestRow = -1;           // the row of P1's feet there
   // The route: from the stage's first frame of play (frame 0), the keys held from that frame on
-  // (each entry holds until the next one), as RouteKey bits. Frame 0 is the first RunGameplay
-  // after SetupStage with the wipe already open (as PlayTest::StartStage leaves a stage), one
-  // player, CheckpointX as given, and the random generator seeded with `randSeed` right then.
+  // (each entry holds until the next one), as RouteKey bits. Frame 0 is the first frame of play
+  // after the opening wipe (the frames under it play with nothing held, as in the frame loop),
+  // one player, CheckpointX as given, and the random generator seeded with `randSeed` right then.
+  // From a state of play (fromHere), frame 0 is the first frame after the search was asked.
   uint64_t randSeed = 1;
   bool fromHere = false;      // searched from a state of play (FindRouteFromHere), not a fresh start
   std::string endState;       // RouteEndState() on the route's last frame, as its replay left it
