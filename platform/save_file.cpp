@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/internal.h"
+
 SmallFileRead ReadSmallFile(const char* name, void* buffer, size_t size, size_t* bytesRead) {
   *bytesRead = 0;
   // Non-blocking, so that a FIFO or device named like the file cannot hang start-up; only a
@@ -57,7 +59,7 @@ int ReplaceFileAtomically(const char* name, const void* data, size_t size) {
     if (n <= 0) break;
     written += static_cast<size_t>(n);
   }
-  bool ok = written == size && fsync(fd) == 0;
+  bool ok = written == size && (platform::Hooks().skipFileSync || fsync(fd) == 0);
   if (close(fd) != 0) ok = false;
   if (!ok || rename(temp.c_str(), name) != 0) {
     unlink(temp.c_str());

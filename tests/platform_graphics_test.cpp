@@ -560,6 +560,25 @@ TEST_F(GraphicsTest, BadHandlesDoNothing) {
   EXPECT_EQ(GetGraphSize(good, nullptr, nullptr), 0);  // untouched by all that
 }
 
+TEST_F(GraphicsTest, WithThePixelsOffDrawingLeavesTheFrameButAnswersAndLogsAsEver) {
+  int good = LoadPng("p.png", testdata::Image::Filled(8, 8, 0xFFFFFFFF), false);
+  headless::SetPixelsDrawn(false);
+  EXPECT_FALSE(headless::PixelsDrawn());
+  headless::ClearCallLog();
+  const std::vector<uint32_t> before = Screen();
+  EXPECT_EQ(DrawGraph(0, 0, good, FALSE), 0);
+  EXPECT_EQ(DrawRectGraph(0, 0, 0, 0, 8, 8, good, FALSE, TRUE), 0);
+  EXPECT_EQ(DrawRectExtendGraph(0, 0, 16, 16, 0, 0, 8, 8, good, FALSE), 0);
+  EXPECT_EQ(DrawBox(0, 0, 20, 20, kRed, TRUE), 0);
+  EXPECT_EQ(DrawFormatString(0, 0, kWhite, "%d", 42), 0);
+  EXPECT_EQ(DrawGraph(0, 0, -1, FALSE), -1);  // a bad handle is still refused
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(headless::CallLog().size(), 6u);
+  headless::SetPixelsDrawn(true);
+  EXPECT_EQ(DrawGraph(0, 0, good, FALSE), 0);
+  EXPECT_EQ(headless::Pixel(1, 1), kWhite);
+}
+
 TEST_F(GraphicsTest, ResetFreesPicturesAndBlendButKeepsThePlatformUsable) {
   int h = LoadPng("p.png", testdata::Image::Filled(2, 2, 0xFFFFFFFF), false);
   SetDrawBlendMode(BLENDMODE_ALPHA, 10);

@@ -205,6 +205,10 @@ class Bot {
   PlayerBot p2Bot_;
 };
 
+// The stage-clear and player-down sequences write save.ini at every frame; these runs read it
+// back but never pull the plug, so its writes need not wait for the disk.
+void NoDiskWaits() { headless::SetFileSync(false); }
+
 // What a run saw.
 struct RunLog {
   std::vector<int32_t> stagesPlayed;  // each stage start, continues included
@@ -317,6 +321,7 @@ TEST_P(ArcadeRun, PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
   InputRecording recording;
   {
     ProgramHarness h;
+    NoDiskWaits();
     h.SeedRand(31 + plan.players * 7 + plan.character);
     ASSERT_EQ(h.Start(), 0);
     ASSERT_EQ(SaveData.gameCleared, 0);
@@ -353,6 +358,7 @@ TEST_P(ArcadeRun, PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
   // the same state and writes the same save.ini.
   {
     ProgramHarness again;
+    NoDiskWaits();
     ASSERT_TRUE(again.Replay(recording));
     EXPECT_EQ(again.StateDigest(), digest);
     ASSERT_EQ(again.End(), 0);
@@ -381,6 +387,7 @@ TEST(WholeRunsTest, SurvivalPlaysUntilThePlayerFallsAndKeepsTheScore) {
     const auto started = std::chrono::steady_clock::now();
     RunLog log;
     ProgramHarness h;
+    NoDiskWaits();
     h.SeedRand(77 + players);
     ASSERT_EQ(h.Start(), 0);
     SaveData.gameCleared = 1;  // as save.ini holds it once the ending has been seen
@@ -436,6 +443,7 @@ TEST_P(DarkModeRun, MarksItsStagesAndGathersDarkPower) {
     const auto started = std::chrono::steady_clock::now();
     RunLog log;
     ProgramHarness h;
+    NoDiskWaits();
     h.SeedRand(101);
     ASSERT_EQ(h.Start(), 0);
     SaveData.gameCleared = 1;
@@ -487,6 +495,7 @@ namespace {
 TEST(WholeRunsTest, ABusyStagePlaysAtThousandsOfFramesASecond) {
   const RunPlan plan{"SurvivalSpeed", Mode::Survival, 2, CharacterApil, 0, 0, -1};
   ProgramHarness h;
+  NoDiskWaits();
   h.KeepRecording(false);
   h.SeedRand(5);
   ASSERT_EQ(h.Start(), 0);

@@ -85,6 +85,11 @@ void ScriptRand(const std::vector<std::pair<int, int>>& draws) {
   platform::Hooks().randScriptPos = 0;
   platform::Hooks().randMismatches.clear();
 }
+void SetPixelsDrawn(bool drawn) { platform::Hooks().skipPixels = !drawn; }
+bool PixelsDrawn() { return !platform::Hooks().skipPixels; }
+void SetFileSync(bool sync) { platform::Hooks().skipFileSync = !sync; }
+bool FileSync() { return !platform::Hooks().skipFileSync; }
+
 std::array<uint64_t, 4> RandState() { return platform::RandomState(); }
 void SetRandState(const std::array<uint64_t, 4>& state) { platform::SetRandomState(state); }
 std::vector<std::string> RandMismatches() { return platform::Hooks().randMismatches; }

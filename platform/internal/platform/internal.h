@@ -164,6 +164,12 @@ struct CoreHooks {
   bool failSetDrawScreen = false;
   bool failClear = false;
   bool logCalls = false;
+  // Drawing calls check their arguments and are logged as ever, but leave the frame buffer alone:
+  // for searches that play many frames and never look at them.
+  bool skipPixels = false;
+  // Replaced files are written without waiting for the disk: for tests and searches that write
+  // the save file at every frame of a sequence and never pull the plug.
+  bool skipFileSync = false;
   std::vector<std::pair<int, int>> randScript;  // (n, value), served from the front
   size_t randScriptPos = 0;
   std::vector<std::string> randMismatches;

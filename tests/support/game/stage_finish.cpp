@@ -195,7 +195,7 @@ class Searcher {
     if (here_ != nullptr) {
       here_->Put();
       target_ = FindTarget(stageId_);
-      platform::Hooks().logCalls = false;
+      Quiet();
       frame_ = 0;
       return true;
     }
@@ -228,7 +228,7 @@ class Searcher {
     }
     target_ = FindTarget(stageId_);
     headless::SeedRand(seed_);
-    platform::Hooks().logCalls = false;
+    Quiet();
     frame_ = 0;
     return true;
   }
@@ -403,7 +403,7 @@ class Searcher {
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (here_ != nullptr) here_->Put();  // the caller plays on from where it asked
-    platform::Hooks().logCalls = logCallsBefore_;
+    Unquiet();
     return result;
   }
 
@@ -430,7 +430,7 @@ class Searcher {
       }
     }
     if (here_ != nullptr) here_->Put();
-    platform::Hooks().logCalls = logCallsBefore_;
+    Unquiet();
     return ended;
   }
 
@@ -447,6 +447,19 @@ class Searcher {
   }
 
   int frame() const { return frame_; }
+
+  // A search plays many frames nobody looks at: no call log, no pixels, and the save file that
+  // the sequences write at every frame not waited for on the disk.
+  void Quiet() {
+    platform::Hooks().logCalls = false;
+    headless::SetPixelsDrawn(false);
+    headless::SetFileSync(false);
+  }
+  void Unquiet() {
+    platform::Hooks().logCalls = logCallsBefore_;
+    headless::SetPixelsDrawn(pixelsBefore_);
+    headless::SetFileSync(fileSyncBefore_);
+  }
 
   // Whether P1, holding nothing, stays up through the stage-clear sequence that a clear has just
   // started, to the frame in which its wipe has covered the screen (the frames of play go on
@@ -655,7 +668,10 @@ class Searcher {
   uint64_t seed_;
   std::shared_ptr<const Snapshot> here_;  // the state to search from, when not a fresh start
   RouteGoal goal_ = RouteGoal::Finish;
-  bool logCallsBefore_ = platform::Hooks().logCalls;  // the platform's call log as the caller had it
+  // The platform's call log and pixels as the caller had them.
+  bool logCallsBefore_ = platform::Hooks().logCalls;
+  bool pixelsBefore_ = headless::PixelsDrawn();
+  bool fileSyncBefore_ = headless::FileSync();
   Target target_;
   int frame_ = 0;
   int battleFrame_ = 0;

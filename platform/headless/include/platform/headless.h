@@ -41,6 +41,17 @@ void SeedRand(uint64_t seed);
 void ScriptRand(const std::vector<std::pair<int, int>>& draws);
 std::vector<std::string> RandMismatches();
 int ScriptedRandLeft();
+// Whether drawing calls touch the frame buffer (they do unless turned off): a search that plays
+// many frames it never looks at turns the pixels off; arguments, handles and the call log are
+// checked and kept as ever.
+void SetPixelsDrawn(bool drawn);
+bool PixelsDrawn();
+
+// Whether a replaced file (save.ini) waits for the disk before it takes the old one's place (it
+// does unless turned off): runs that write it at every frame of a sequence may turn that off.
+void SetFileSync(bool sync);
+bool FileSync();
+
 // The generator's position, and putting one back (not the script's).
 std::array<uint64_t, 4> RandState();
 void SetRandState(const std::array<uint64_t, 4>& state);
