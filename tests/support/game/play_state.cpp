@@ -54,6 +54,17 @@ const PlayState& StartUpPlayState() {
   return *startUp;
 }
 
+void PrepareStageStart(int32_t stageId, int32_t character, float checkpointX) {
+  StartUpPlayState().Put();
+  Menu.PlayerCount = 1;
+  Menu.P1Character = character;
+  Scenes.CurrentScene = stageId >= StageDarkFirst ? SceneDarkMode
+                        : stageId == StageSurvival ? SceneSurvival
+                                                   : SceneArcade;
+  Stage.StageId = stageId;
+  MapCells.CheckpointX = checkpointX;
+}
+
 int KeyForBinding(int32_t mask) {
   static const std::pair<platform::Key, int32_t> kKeys[] = {
       {platform::KEY_DOWN, PAD_INPUT_DOWN}, {platform::KEY_LEFT, PAD_INPUT_LEFT},

@@ -56,6 +56,11 @@ struct PlayState {
 // live afterwards) and gives the state its start-up left.
 const PlayState& StartUpPlayState();
 
+// Puts back the start-up state and readies stage `stageId` for one player playing `character`,
+// restarting at `checkpointX` (0: the stage start), in the stage's own mode: what the menu and a
+// continue leave before SetupStage.
+void PrepareStageStart(int32_t stageId, int32_t character, float checkpointX);
+
 // The keyboard key that gives a binding's pad bit, from the keyboard's fixed table; KEY_COUNT when
 // no key gives it.
 int KeyForBinding(int32_t mask);

@@ -32,9 +32,6 @@
 
 namespace {
 
-constexpr int32_t kGoalCode = 99;
-constexpr int32_t kGateCode = 550;
-constexpr int32_t kCheckpointCode = 1111;
 constexpr float kEnemyFallOutY = 550.0f;  // offsetY at which an enemy has fallen out
 constexpr int kPitTopRow = 12;            // a pit column is open from this row down
 
@@ -92,8 +89,8 @@ Target FindTarget(int32_t stageId) {
   for (int r = 0; r < kMapRows; ++r) {
     for (int c = 0; c < kMapColumns; ++c) {
       const int32_t code = Stage.StageMap[r][c];
-      if (code == kGoalCode) t.goals.push_back({r, c});
-      if (code == kGateCode && (t.gateColumn < 0 || c < t.gateColumn)) t.gateColumn = c;
+      if (code == CellGoal) t.goals.push_back({r, c});
+      if (code == CellBossGate && (t.gateColumn < 0 || c < t.gateColumn)) t.gateColumn = c;
     }
   }
   for (int c = 0; c < kMapColumns; ++c) {
@@ -199,18 +196,11 @@ class Searcher {
       frame_ = 0;
       return true;
     }
-    StartUpPlayState().Put();
+    PrepareStageStart(stageId_, character_, checkpointX_);
     if (!SetStageTableOverride(table_)) {
       *why = "the table was refused";
       return false;
     }
-    Menu.PlayerCount = 1;
-    Menu.P1Character = character_;
-    Scenes.CurrentScene = stageId_ >= StageDarkFirst ? SceneDarkMode
-                          : stageId_ == StageSurvival ? SceneSurvival
-                                                      : SceneArcade;
-    Stage.StageId = stageId_;
-    MapCells.CheckpointX = checkpointX_;
     Progression.StageCleared = 0;
     Progression.PlayerDown = 0;
     Scenes.ScreenWipe = ScreenWipeState{};
@@ -263,7 +253,7 @@ class Searcher {
     bool touchedGoal = false;
     if (t.end == StageEnd::Goal || t.end == StageEnd::GoalOrBoss) {
       for (const auto& [r, c] : t.goals) {
-        MapCells.CellCode = kGoalCode;
+        MapCells.CellCode = CellGoal;
         if (TouchMapCell(r, c)) {
           touchedGoal = true;
           std::ostringstream s;
@@ -718,7 +708,7 @@ std::vector<int> CheckpointColumns(const StageTable& table) {
   std::set<int> columns;
   for (int r = 0; r < kMapRows; ++r) {
     for (int c = 0; c < table.width; ++c) {
-      if (table.cells[r * table.width + c] == kCheckpointCode) columns.insert(c);
+      if (table.cells[r * table.width + c] == CellCheckpoint) columns.insert(c);
     }
   }
   return {columns.begin(), columns.end()};

@@ -37,11 +37,6 @@
 
 namespace {
 
-constexpr int32_t kGoalCode = 99;
-constexpr int32_t kGateCode = 550;
-constexpr int32_t kSpOrbCode = 5;
-constexpr int32_t kSmallHealCode = 40;
-constexpr int32_t kBigHealCode = 41;
 constexpr float kCell = 32.0f;
 constexpr float kWindowLeft = 320.0f;   // items and goals: CameraX - 320 <= x < CameraX + 640
 constexpr float kWindowRight = 640.0f;
@@ -106,15 +101,15 @@ const char* CharacterName(int32_t c) {
 
 const char* ItemName(int32_t code) {
   switch (code) {
-    case kSpOrbCode: return "SP orb";
-    case kSmallHealCode: return "small heal";
-    case kBigHealCode: return "big heal";
+    case CellSpOrb: return "SP orb";
+    case CellSmallHeal: return "small heal";
+    case CellBigHeal: return "big heal";
     default: return "item";
   }
 }
 
 bool IsItemCode(int32_t code) {
-  return code == kSpOrbCode || code == kSmallHealCode || code == kBigHealCode;
+  return code == CellSpOrb || code == CellSmallHeal || code == CellBigHeal;
 }
 
 // What one move from a standing spot came to.
@@ -142,9 +137,9 @@ class Explorer {
         if (IsItemCode(code)) {
           itemsByColumn_[c].push_back(static_cast<int>(report_->items.size()));
           report_->items.push_back({r, c, code});
-        } else if (code == kGoalCode && goals) {
+        } else if (code == CellGoal && goals) {
           goalsByColumn_[c].push_back(r);
-        } else if (code == kGateCode && gates) {
+        } else if (code == CellBossGate && gates) {
           gates_.push_back({r, c});
         }
       }
@@ -186,7 +181,7 @@ class Explorer {
       const float x = static_cast<float>(c * 32);
       if (!(cameraX - kWindowLeft <= x && x < cameraX + kWindowRight)) continue;
       for (const int r : goalsByColumn_[c]) {
-        MapCells.CellCode = kGoalCode;
+        MapCells.CellCode = CellGoal;
         if (TouchMapCell(r, c)) out->finish = true;
       }
     }
@@ -421,14 +416,7 @@ class Explorer {
 
 // Lays out the stage for one start, as a new stage or a continue brings it, with one player.
 void StartStage(int32_t stageId, int32_t character, float checkpointX) {
-  StartUpPlayState().Put();
-  Menu.PlayerCount = 1;
-  Menu.P1Character = character;
-  Scenes.CurrentScene = stageId >= StageDarkFirst ? SceneDarkMode
-                        : stageId == StageSurvival ? SceneSurvival
-                                                   : SceneArcade;
-  Stage.StageId = stageId;
-  MapCells.CheckpointX = checkpointX;
+  PrepareStageStart(stageId, character, checkpointX);
   SetupStage();
   platform::Hooks().logCalls = false;
 }
@@ -546,8 +534,8 @@ std::string ReachReport::Picture(int first, int last) const {
   for (int r = 0; r < kMapRows; ++r) {
     for (int c = first; c <= last; ++c) {
       const int32_t code = cells[r * kMapColumns + c];
-      put(r, c, IsSolidCode(code) ? '#' : IsPlatformCode(code) ? '=' : code == kGoalCode ? 'G'
-                 : code == kGateCode ? '^' : IsItemCode(code) ? 'o' : '.');
+      put(r, c, IsSolidCode(code) ? '#' : IsPlatformCode(code) ? '=' : code == CellGoal ? 'G'
+                 : code == CellBossGate ? '^' : IsItemCode(code) ? 'o' : '.');
     }
   }
   for (const ReachSpot& spot : reached) put(spot.row - 1, spot.column, '*');
