@@ -116,40 +116,45 @@ TEST_F(StageFinishTest, ACheckpointRestartsTheSearchFromItsZone) {
 }
 
 // Every compiled stage, both characters, from the start and every checkpoint zone.
-class CompiledStageFinishTest : public ::testing::TestWithParam<int32_t> {
+// One stage and one character: the cases are small enough that CTest spreads them over the cores.
+struct StageCharacter {
+  int32_t stageId;
+  int32_t character;
+};
+
+class CompiledStageFinishTest : public ::testing::TestWithParam<StageCharacter> {
  protected:
   void TearDown() override { SetStageTableOverride(nullptr); }
 };
 
-TEST_P(CompiledStageFinishTest, BothCharactersFinishFromEveryStartPoint) {
-  const int32_t stageId = GetParam();
+TEST_P(CompiledStageFinishTest, FinishesFromEveryStartPoint) {
+  const auto [stageId, character] = GetParam();
   const StageTable* table = FindStageTable(stageId);
   ASSERT_NE(table, nullptr);
   if (StageEndOf(stageId) == StageEnd::None) GTEST_SKIP() << "stage " << stageId << " never ends";
   const int starts = 1 + static_cast<int>(CheckpointColumns(*table).size());
   const auto started = std::chrono::steady_clock::now();
-  std::vector<std::string> failures;
-  for (const int32_t character : {CharacterApil, CharacterYome}) {
-    for (int start = 0; start < starts; ++start) {
-      const RouteResult r = FindRoute(stageId, character, start);
-      std::printf("%s\n", r.Describe().c_str());
-      if (!r.Sound()) failures.push_back(r.Describe());
-    }
+  for (int start = 0; start < starts; ++start) {
+    const RouteResult r = FindRoute(stageId, character, start);
+    std::printf("%s\n", r.Describe().c_str());
+    if (!r.Sound()) ADD_FAILURE() << r.Describe();
   }
   std::printf("stage %d: %.2f s\n", stageId,
               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-  for (const std::string& failure : failures) ADD_FAILURE() << failure;
 }
 
-std::vector<int32_t> AllStageIds() {
-  std::vector<int32_t> ids;
-  for (int i = 0; i < kStageTableCount; ++i) ids.push_back(kStageTables[i].stageId);
-  return ids;
+std::vector<StageCharacter> EveryStageAndCharacter() {
+  std::vector<StageCharacter> cases;
+  for (int i = 0; i < kStageTableCount; ++i) {
+    for (const int32_t character : {CharacterApil, CharacterYome}) cases.push_back({kStageTables[i].stageId, character});
+  }
+  return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, CompiledStageFinishTest, ::testing::ValuesIn(AllStageIds()),
-                         [](const ::testing::TestParamInfo<int32_t>& info) {
-                           return "Stage" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(Stages, CompiledStageFinishTest, ::testing::ValuesIn(EveryStageAndCharacter()),
+                         [](const ::testing::TestParamInfo<StageCharacter>& info) {
+                           return "Stage" + std::to_string(info.param.stageId) +
+                                  (info.param.character == CharacterApil ? "Apil" : "Yome");
                          });
 
 }  // namespace

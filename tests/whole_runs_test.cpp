@@ -359,6 +359,7 @@ TEST_P(ArcadeRun, PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
   {
     ProgramHarness again;
     NoDiskWaits();
+    headless::SetPixelsDrawn(false);  // the first run drew every frame; this one compares states
     ASSERT_TRUE(again.Replay(recording));
     EXPECT_EQ(again.StateDigest(), digest);
     ASSERT_EQ(again.End(), 0);
