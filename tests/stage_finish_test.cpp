@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "front/title_menu.h"
+#include "front/scenes.h"
+#include "hand_table.h"
+#include "platform/platform.h"
+#include "play/gameplay.h"
 #include "play/map.h"
 #include "play/progression.h"
 #include "play/stage.h"
 #include "play/stage_tables.h"
-#include "hand_table.h"
+#include "play_state.h"
 #include "stage_finish.h"
 
 namespace {
@@ -116,6 +120,46 @@ TEST_F(StageFinishTest, ACheckpointRestartsTheSearchFromItsZone) {
 }
 
 // Every compiled stage, both characters, from the start and every checkpoint zone.
+// From a stage under way, the search looks for P1 going down (the pit is the way), leaves the game
+// as it found it, and its keys, held frame by frame through the frame of play, end where the
+// search said: P1 down on the route's last frame, in the state it reported.
+TEST_F(StageFinishTest, FromAStageUnderWayAFallIsFoundAndTheStateIsLeftAsItWas) {
+  HandTable t(3);
+  t.Pit(30, 32);
+  t.Set(11, 200, 99);
+  ASSERT_TRUE(FindRoute(3, CharacterYome, 0, &t.table).finished);  // the program is started
+  PrepareStageStart(3, CharacterYome, 0.0f);
+  ASSERT_TRUE(SetStageTableOverride(&t.table));
+  SetupStage();
+  Scenes.ScreenWipe = ScreenWipeState{};
+  for (int i = 0; i < 30; ++i) {
+    HoldRouteKeys(0);
+    ProcessMessage();
+    RunGameplay();
+  }
+  const std::string before = RouteEndState();
+  const RouteResult fall = FindRouteFromHere(RouteGoal::Fall);
+  std::printf("%s\n", fall.Describe().c_str());
+  ASSERT_TRUE(fall.finished) << fall.Describe();
+  EXPECT_TRUE(fall.fromHere);
+  const bool inThePit = fall.how.find("went down at column 30,") != std::string::npos ||
+                        fall.how.find("went down at column 31,") != std::string::npos ||
+                        fall.how.find("went down at column 32,") != std::string::npos;
+  EXPECT_TRUE(inThePit) << fall.how;
+  EXPECT_EQ(RouteEndState(), before);
+  size_t next = 0;
+  uint32_t keys = 0;
+  for (int f = 0; f < fall.frames; ++f) {
+    ASSERT_EQ(Progression.PlayerDown, 0) << "down before the route's end, at its frame " << f;
+    while (next < fall.inputs.size() && fall.inputs[next].first <= f) keys = fall.inputs[next++].second;
+    HoldRouteKeys(keys);
+    ProcessMessage();
+    RunGameplay();
+  }
+  EXPECT_NE(Progression.PlayerDown, 0);
+  EXPECT_EQ(RouteEndState(), fall.endState);
+}
+
 // One stage and one character: the cases are small enough that CTest spreads them over the cores.
 struct StageCharacter {
   int32_t stageId;
