@@ -268,13 +268,18 @@ void PlayRun(ProgramHarness& h, const RunPlan& plan, RunLog& log) {
     ASSERT_NO_FATAL_FAILURE(PlayStageBySearch(h, log, fallHere ? RouteGoal::Fall : RouteGoal::Finish));
     fell = fell || fallHere;
     // The sequence runs to its hand-off: a new stage (or the same one again) under the wipe,
-    // the ending, or the title.
+    // the ending, or the title. A cleared stage's sequence plays on with P1 in it, who must not
+    // go down there (that would cost the run its score and its extra stage).
+    const int32_t stage = Stage.StageId;
+    bool downInClear = false;
     ASSERT_TRUE(h.RunUntil(
-        [] {
+        [&] {
+          if (!fallHere && Progression.PlayerDown != 0) downInClear = true;
           return Scenes.CurrentScene == SceneEnding || Scenes.CurrentScene == SceneTitle ||
                  (Progression.StageCleared == 0 && Progression.PlayerDown == 0);
         },
         400));
+    EXPECT_FALSE(downInClear) << "P1 went down during the clear sequence of stage " << stage;
     log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
   }
   if (Scenes.CurrentScene == SceneEnding) {
