@@ -43,7 +43,16 @@ struct PassView {
   // The source that this pass chose last, which the boss gates and checkpoints are drawn from.
   int32_t lastSourceX = 0;
   int32_t lastSourceY = 0;
+  // Columns inside the wide window (and so possibly inside the drawing window): every cell of the
+  // other columns is passed over unless it acts out of sight, which spares most of the map the
+  // lookup of its pictures in every frame.
+  bool nearView[kMapColumns] = {};
 };
+
+bool InWindow(const PassView& view, int column, CellWindow window) {
+  const float x = static_cast<float>(column * kCellSize);
+  return view.windowLeft <= x && x < (window == CellWindow::Wide ? view.wideRight : view.drawingRight);
+}
 
 PassView MakePassView() {
   PassView view;
@@ -59,12 +68,10 @@ PassView MakePassView() {
   view.sheets[static_cast<int>(CellSheet::BigMap)] = Assets.PictureHandles[PicBigMap];
   view.sheets[static_cast<int>(CellSheet::MarkSign)] = Assets.PictureHandles[PicMarkSign];
   view.sheets[static_cast<int>(CellSheet::Enemy)] = Assets.EnemySheet;
+  for (int column = 0; column < kMapColumns; ++column) {
+    view.nearView[column] = InWindow(view, column, CellWindow::Wide);
+  }
   return view;
-}
-
-bool InWindow(const PassView& view, int column, CellWindow window) {
-  const float x = static_cast<float>(column * kCellSize);
-  return view.windowLeft <= x && x < (window == CellWindow::Wide ? view.wideRight : view.drawingRight);
 }
 
 // The code `distance` cells after (or, negative, before) the cell in row-major order: a row's
@@ -171,6 +178,11 @@ void VisitHelpSign(int32_t code, const PassView& view, int row, int column) {
 }
 
 void VisitBackCell(int32_t code, PassView& view, int row, int column) {
+  // Out of both windows only the boss spawn cells act; every other cell is drawn, touched or
+  // opened only in a window.
+  const bool spawnCell = code == CellBossSpawnMinus6 || code == CellBossSpawnMinus7 ||
+                         code == CellFinalBossSpawn || code == CellBossMinion;
+  if (!view.nearView[column] && !spawnCell) return;
   switch (code) {
     case CellEmpty:
       return;
@@ -221,6 +233,8 @@ void VisitBackCell(int32_t code, PassView& view, int row, int column) {
 }
 
 void VisitFrontCell(int32_t code, PassView& view, int row, int column) {
+  // Out of both windows only the boss walls act; items and decorations need a window.
+  if (!view.nearView[column] && code != CellBossWall) return;
   switch (code) {
     case CellEmpty:
       return;
@@ -258,22 +272,10 @@ void UpdateMapBackLayer() {
     AdvancePhase(MapCells.SlowTileAnimPhase, kSlowTilePhaseStep);
   }
   PassView view = MakePassView();
-  for (int row = 0; row < kMapRows; ++row) {
-    for (int column = 0; column < kMapColumns; ++column) {
-      const int32_t code = CellAt(row, column);
-      MapCells.CellCode = code;
-      VisitBackCell(code, view, row, column);
-    }
-  }
+  WalkMapCells([&view](int row, int column, int32_t code) { VisitBackCell(code, view, row, column); });
 }
 
 void UpdateMapFrontLayer() {
   PassView view = MakePassView();
-  for (int row = 0; row < kMapRows; ++row) {
-    for (int column = 0; column < kMapColumns; ++column) {
-      const int32_t code = CellAt(row, column);
-      MapCells.CellCode = code;
-      VisitFrontCell(code, view, row, column);
-    }
-  }
+  WalkMapCells([&view](int row, int column, int32_t code) { VisitFrontCell(code, view, row, column); });
 }

@@ -18,6 +18,25 @@ struct MapCellState {
 extern MapCellState MapCells;
 void ResetMapCellState();
 
+// One walk over the map in row-major order, as each of the frame's three walks goes: CellCode
+// holds the code of the cell being visited, and `visit`(row, column, code) gets every cell that
+// holds something (an empty cell does nothing in any walk, so it is passed over). A cell a visit
+// changes further on is found changed when the walk comes to it. When the walk ends, CellCode
+// holds the code the walk found in the last cell.
+template <typename Visit>
+void WalkMapCells(Visit&& visit) {
+  int32_t code = CellEmpty;
+  for (int row = 0; row < kMapRows; ++row) {
+    for (int column = 0; column < kMapColumns; ++column) {
+      code = CellAt(row, column);
+      if (code == CellEmpty) continue;
+      MapCells.CellCode = code;
+      visit(row, column, code);
+    }
+  }
+  MapCells.CellCode = code;
+}
+
 // The map's back layer (terrain, blocks, triggers) and front layer (drawn over the actors), each
 // once per frame of play, the back layer before the map's enemies, the front layer after the
 // actors are drawn.

@@ -250,13 +250,7 @@ void SpawnPopBurst(int row, int column) {
 void UpdateMapEnemies() {
   CountUp(MapEnemies.HealSpawnTimer);
   const int32_t waveScoreShare = WaveScoreShare();
-  for (int row = 0; row < kMapRows; ++row) {
-    for (int column = 0; column < kMapColumns; ++column) {
-      const int32_t code = CellAt(row, column);
-      MapCells.CellCode = code;
-      RunCell(row, column, code, waveScoreShare);
-    }
-  }
+  WalkMapCells([waveScoreShare](int row, int column, int32_t code) { RunCell(row, column, code, waveScoreShare); });
   MapEnemies.CurrentEnemyIndex = 0;
   MapEnemies.CurrentBreakableIndex = 0;
   MapEnemies.BossDeathCount = 0;
