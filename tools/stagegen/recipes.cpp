@@ -2,6 +2,8 @@
 // its terrain (see stagegen.cpp for what they mean).
 #include "recipes.h"
 
+#include <cstdlib>
+
 namespace stagegen {
 namespace {
 
@@ -28,6 +30,23 @@ std::vector<FixedCell> Join(std::vector<FixedCell> a, const std::vector<FixedCel
 std::vector<Recipe> Build() {
   std::vector<Recipe> all;
   auto add = [&all](Recipe recipe) { all.push_back(std::move(recipe)); };
+  // A stage built like an earlier one: its recipe, to change what differs.
+  auto like = [&all](int32_t id) {
+    for (const Recipe& recipe : all) {
+      if (recipe.stageId == id) return recipe;
+    }
+    std::abort();  // the recipes name only stages described above them
+  };
+  // The 30-column boss arenas: the kind-69 boss in the top row of column 15, and their counts.
+  auto arena = [&add](int32_t id, const char* title, const char* counts) {
+    Recipe r;
+    r.stageId = id;
+    r.width = 30;
+    r.title = title;
+    r.counts = counts;
+    r.fixed = {{0, 15, 69}};
+    add(r);
+  };
 
   {
     Recipe r;
@@ -109,15 +128,7 @@ std::vector<Recipe> Build() {
     r.fixed = {{6, 310, kGoal, Stand::Ground}, {23, 182, kCheckpoint}};
     add(r);
   }
-  {
-    Recipe r;
-    r.stageId = 6;
-    r.width = 30;
-    r.title = "ARCADE final arena";
-    r.counts = "5:22";
-    r.fixed = {{0, 15, 69}};
-    add(r);
-  }
+  arena(6, "ARCADE final arena", "5:22");
   {
     Recipe r;
     r.stageId = 10;
@@ -169,17 +180,10 @@ std::vector<Recipe> Build() {
     add(r);
   }
   {
-    Recipe r;
+    Recipe r = like(2);  // the same inventory as ARCADE stage 3, a few more pits
     r.stageId = 106;
     r.title = "DARK MODE stage 7: the cave again, to the -55 boss";
-    r.surface = 4;
-    r.caveCeiling = true;
-    r.highestRow = 8;
     r.pitPercent = 14;
-    r.platformPercent = 45;
-    r.arena = ArenaKind::Plain;
-    r.counts = "6:13 7:5 8:2 10:2 58:1 59:1 62:3 63:1 72:4 5:183 41:4";
-    r.fixed = {{23, 310, kGate}, {23, 79, kCheckpoint}, {23, 229, kCheckpoint}, {23, 297, kBossMinus55}};
     add(r);
   }
   {
@@ -189,15 +193,7 @@ std::vector<Recipe> Build() {
     r.title = "DARK MODE stage 8 plays the table of ARCADE stage 6";
     add(r);
   }
-  {
-    Recipe r;
-    r.stageId = 108;
-    r.width = 30;
-    r.title = "DARK MODE arena";
-    r.counts = "57:10 58:10 5:22";
-    r.fixed = {{0, 15, 69}};
-    add(r);
-  }
+  arena(108, "DARK MODE arena", "57:10 58:10 5:22");
   {
     Recipe r;
     r.stageId = 109;
@@ -259,29 +255,16 @@ std::vector<Recipe> Build() {
   dark(117, "DARK MODE stage 18: bombs from the sky", 2, 156, 9, 8, 25, "6:1 72:1 73:27",
        {{9, 153, kGoal, Stand::Ground}});
   {
-    Recipe r;
+    Recipe r = like(10);  // the extra stage's inventory with eight more falling bombs
     r.stageId = 118;
     r.title = "DARK MODE stage 19: everything at once, to the final sequence";
     r.surface = 4;
-    r.highestRow = 8;
-    r.pitPercent = 12;
     r.platformPercent = 40;
-    r.enemyLowestRow = 10;
-    r.arena = ArenaKind::Plain;
     r.counts = "6:10 7:13 8:5 9:1 55:2 56:6 57:4 58:9 59:12 60:8 61:2 62:7 73:22 5:28";
-    r.fixed = {{23, 310, kGate}, {23, 262, kCheckpoint}, {11, 298, 910}};
     add(r);
   }
   dark(119, "DARK MODE stage 20", 3, 195, 8, 12, 35, "6:1 9:42 62:9", {{7, 192, kGoal, Stand::Ground}});
-  {
-    Recipe r;
-    r.stageId = 120;
-    r.width = 30;
-    r.title = "DARK MODE final arena (stage 20 on the full difficulty)";
-    r.counts = "5:22";
-    r.fixed = {{0, 15, 69}};
-    add(r);
-  }
+  arena(120, "DARK MODE final arena (stage 20 on the full difficulty)", "5:22");
   return all;
 }
 
