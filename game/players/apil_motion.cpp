@@ -37,10 +37,10 @@ void HoldBack(const ApilTimeline& line, float& t) {
 
 // The row of `rows` whose clock range holds t, mirrored about the body's centre when facing left;
 // `reversed` takes the boxes in reverse order over the same clock ranges (the combo swing).
-Box OneSidedBox(const Player& p, const ApilBoxRow* rows, int count, float t, bool reversed) {
+Box OneSidedBox(const Player& p, const AttackBoxRow* rows, int count, float t, bool reversed) {
   for (int i = 0; i < count; ++i) {
     if (!(t >= rows[i].from && t < rows[i].until)) continue;
-    const ApilBoxRow& shape = rows[reversed ? count - 1 - i : i];
+    const AttackBoxRow& shape = rows[reversed ? count - 1 - i : i];
     return PlaceFacingBox(p, shape.left, shape.right, shape.top, shape.bottom);
   }
   return NoAttackBox;

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-const ApilSpriteRowInfo kApilSpriteRows[] = {
+const SpriteRowInfo kApilSpriteRows[] = {
     {ApilRowStanding, 3},      {ApilRowWalking, 3},   {ApilRowFalling, 0},
     {ApilRowRising, 0},        {ApilRowSwing, 5},     {ApilRowCombo, 5},
     {ApilRowGroundSpecial, 6}, {ApilRowDash, 7},      {ApilRowAirDodge, 7},
@@ -22,7 +22,7 @@ const ApilTimeline kApilTimelines[] = {
 static_assert(std::size(kApilTimelines) == ApilTimelineCount);
 
 // from, until, left, right, top, bottom.
-const ApilBoxRow kApilSwingBoxes[] = {
+const AttackBoxRow kApilSwingBoxes[] = {
     {2.0f, 2.6f, 280.0f, 304.0f, -15.0f, 60.0f},
     {2.6f, 3.2f, 300.0f, 334.0f, -5.0f, 65.0f},
     {3.2f, 3.8f, 330.0f, 364.0f, 5.0f, 75.0f},
@@ -31,7 +31,7 @@ const ApilBoxRow kApilSwingBoxes[] = {
 };
 static_assert(std::size(kApilSwingBoxes) == kApilSwingBoxCount);
 
-const ApilBoxRow kApilGroundSpecialBoxes[] = {
+const AttackBoxRow kApilGroundSpecialBoxes[] = {
     {3.0f, 3.4f, 270.0f, 304.0f, 50.0f, 106.0f},
     {3.4f, 3.8f, 290.0f, 324.0f, 50.0f, 106.0f},
     {3.8f, 4.2f, 295.0f, 364.0f, 50.0f, 106.0f},

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/assets.h"
+#include "players/move_set_rows.h"
 
 // ---------------------------------------------------------------------------------------------
 // Sprite rows of apil.png (100 x 100 cells).
@@ -24,13 +25,8 @@ enum ApilSpriteRow : int32_t {
   ApilRowDead = 9999,
 };
 
-// A row and the columns it shows, 0 to lastColumn (-1: nothing is drawn).
-struct ApilSpriteRowInfo {
-  int32_t row;
-  int32_t lastColumn;
-};
 constexpr int kApilSpriteRowCount = 12;
-extern const ApilSpriteRowInfo kApilSpriteRows[kApilSpriteRowCount];
+extern const SpriteRowInfo kApilSpriteRows[kApilSpriteRowCount];
 
 // ---------------------------------------------------------------------------------------------
 // Clocks. Each action's animTime grows by `step` a frame; while it lies in [holdFrom, holdUntil)
@@ -69,22 +65,13 @@ constexpr float kApilWalkClockStep = 0.07f;
 // holds while the clock lies in [from, until). Facing left mirrors about the body's centre
 // (relative x 320) unless the row gives its own facing-left edges.
 
-struct ApilBoxRow {
-  float from;
-  float until;
-  float left;
-  float right;
-  float top;
-  float bottom;
-};
-
 // The first swing facing right; the combo swing takes the same boxes in reverse order.
 constexpr int kApilSwingBoxCount = 5;
-extern const ApilBoxRow kApilSwingBoxes[kApilSwingBoxCount];
+extern const AttackBoxRow kApilSwingBoxes[kApilSwingBoxCount];
 
 // The ground special facing right (also the super's finisher).
 constexpr int kApilGroundSpecialBoxCount = 4;
-extern const ApilBoxRow kApilGroundSpecialBoxes[kApilGroundSpecialBoxCount];
+extern const AttackBoxRow kApilGroundSpecialBoxes[kApilGroundSpecialBoxCount];
 
 // The air special, with its own edges for each facing.
 struct ApilTwoSidedBoxRow {

@@ -43,14 +43,14 @@ bool InClockWindow(const YomeClockWindow& window, float t) {
   return Within(t, window.from, window.until, true);
 }
 
-Box RowBox(const Player& p, const YomeBoxRow& row) {
+Box RowBox(const Player& p, const AttackBoxRow& row) {
   return PlaceFacingBox(p, row.left, row.right, row.top, row.bottom);
 }
 
 // The box of the running combo step for the clock t, or NoAttackBox between its rows.
 Box ComboBox(const Player& p, float t) {
   const int step = p.attack2 != 0 ? 2 : (p.comboStep != 0 ? 1 : 0);
-  for (const YomeBoxRow& row : kYomeComboBoxes[step]) {
+  for (const AttackBoxRow& row : kYomeComboBoxes[step]) {
     if (t >= row.from && t < row.until) return RowBox(p, row);
   }
   return NoAttackBox;

@@ -4,7 +4,7 @@
 
 #include "app/assets.h"
 
-const YomeSpriteRowInfo kYomeSpriteRows[] = {
+const SpriteRowInfo kYomeSpriteRows[] = {
     {YomeRowStanding, 3},    {YomeRowWalking, 3},    {YomeRowFalling, 0},
     {YomeRowRising, 0},      {YomeRowComboStep1, 7}, {YomeRowComboStep2, 7},
     {YomeRowComboStep3, 7},  {YomeRowDash, 11},      {YomeRowShotStance, 7},
@@ -27,7 +27,7 @@ const YomeClockWindow kYomeDashRush = {4.0f, 8.0f, 0.0f, 3.0f};
 const YomeClockWindow kYomeShotRelease = {3.0f, 3.3f, 0.0f, 0.0f};
 
 // from, until, left, right, top, bottom.
-const YomeBoxRow kYomeComboBoxes[kYomeComboStepCount][kYomeComboBoxCount] = {
+const AttackBoxRow kYomeComboBoxes[kYomeComboStepCount][kYomeComboBoxCount] = {
     {
         {2.0f, 3.0f, 330.0f, 370.0f, 105.0f, 150.0f},
         {3.0f, 4.0f, 350.0f, 390.0f, 105.0f, 150.0f},
@@ -53,7 +53,7 @@ const YomeBoxRow kYomeComboBoxes[kYomeComboStepCount][kYomeComboBoxCount] = {
 static_assert(std::size(kYomeComboBoxes) == kYomeComboStepCount);
 static_assert(std::size(kYomeComboBoxes[0]) == kYomeComboBoxCount);
 
-const YomeBoxRow kYomeShotStanceBox = {1.0f, 1.6f, 310.0f, 410.0f, 140.0f, 180.0f};
+const AttackBoxRow kYomeShotStanceBox = {1.0f, 1.6f, 310.0f, 410.0f, 140.0f, 180.0f};
 
 // box (from, until, left, right, top, bottom), liveHit2, vy in the air facing right / left.
 const YomeDashBand kYomeDashBands[] = {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "players/move_set_rows.h"
 #include "pools/particles.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -23,13 +24,8 @@ enum YomeSpriteRow : int32_t {
   YomeRowDead = 9999,
 };
 
-// A row and the columns it shows, 0 to lastColumn (-1: nothing is drawn).
-struct YomeSpriteRowInfo {
-  int32_t row;
-  int32_t lastColumn;
-};
 constexpr int kYomeSpriteRowCount = 11;
-extern const YomeSpriteRowInfo kYomeSpriteRows[kYomeSpriteRowCount];
+extern const SpriteRowInfo kYomeSpriteRows[kYomeSpriteRowCount];
 
 // ---------------------------------------------------------------------------------------------
 // Clocks. Each action's animTime grows by `step` a frame; the attack box is live while the clock
@@ -80,29 +76,20 @@ constexpr float kYomeDashAirSink = 1.2f;  // vy -= this in the air while the spa
 // y + top. A row holds while the clock lies in [from, until). Facing left mirrors about the
 // body's centre (relative x 320).
 
-struct YomeBoxRow {
-  float from;
-  float until;
-  float left;
-  float right;
-  float top;
-  float bottom;
-};
-
 constexpr int kYomeComboBoxCount = 5;
 // Step 1, step 2 (a rising swing) and step 3 (a falling swing).
 constexpr int kYomeComboStepCount = 3;
-extern const YomeBoxRow kYomeComboBoxes[kYomeComboStepCount][kYomeComboBoxCount];
+extern const AttackBoxRow kYomeComboBoxes[kYomeComboStepCount][kYomeComboBoxCount];
 
 // The shot stance's one box (its clock range is the timeline's box window).
-extern const YomeBoxRow kYomeShotStanceBox;
+extern const AttackBoxRow kYomeShotStanceBox;
 
 // The dash attack's bands: a box, what the band does to liveHit2, and the vertical speed it sets
 // in the air for each facing.
 enum YomeLiveHitChange : int { YomeLiveHitSet, YomeLiveHitCleared, YomeLiveHitUnchanged };
 
 struct YomeDashBand {
-  YomeBoxRow box;
+  AttackBoxRow box;
   YomeLiveHitChange liveHit2;
   float airVyFacingRight;
   float airVyFacingLeft;
