@@ -7,6 +7,8 @@
 #     when clang or its libFuzzer runtime is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/side_by_side.sh
+. scripts/side_by_side.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
 
@@ -24,9 +26,7 @@ for t in $tests; do
 done
 
 echo "== archive fuzzing"
-if ! command -v clang++ >/dev/null 2>&1 || \
-   ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
-     clang++ -x c++ -fsanitize=fuzzer -o /dev/null - >/dev/null 2>&1; then
+if ! have_libfuzzer; then
   echo "skipped: clang with libFuzzer is not installed"
   exit 0
 fi

@@ -8,14 +8,14 @@
 # runtime is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/side_by_side.sh
+. scripts/side_by_side.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
 seconds="${DECODER_FUZZ_SECONDS:-20}"
 
 echo "== decoder fuzzing"
-if ! command -v clang++ >/dev/null 2>&1 || \
-   ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
-     clang++ -x c++ -fsanitize=fuzzer -o /dev/null - >/dev/null 2>&1; then
+if ! have_libfuzzer; then
   echo "skipped: clang with libFuzzer is not installed"
   exit 0
 fi
@@ -36,21 +36,9 @@ fuzz_one() {
     -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/${k}-" \
     "build-fuzz/corpus-$k" "build-fuzz/decoder-seeds/$k" >"build-fuzz/${k}_fuzz.log" 2>&1
 }
+show_one() { tail -n 40 "build-fuzz/${1}_fuzz.log"; }
 # The targets run side by side, as many at once as there are cores (up to four); each one's output
 # is shown when it is done, and any finding fails the checks.
-pids=()
-names=()
-for k in $kinds; do
-  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
-  echo "-- ${k}_fuzz for ${seconds} s"
-  fuzz_one "$k" &
-  pids+=($!)
-  names+=("$k")
-done
-failed=0
-for i in "${!pids[@]}"; do
-  if wait "${pids[$i]}"; then status=passed; else status=FAILED; failed=1; fi
-  echo "-- ${names[$i]}_fuzz: $status"
-  tail -n 40 "build-fuzz/${names[$i]}_fuzz.log"
-done
-exit "$failed"
+for k in $kinds; do echo "-- ${k}_fuzz for ${seconds} s"; done
+# shellcheck disable=SC2086
+run_side_by_side "$jobs" fuzz_one show_one $kinds

@@ -11,6 +11,8 @@
 # sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/side_by_side.sh
+. scripts/side_by_side.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
 
@@ -32,22 +34,12 @@ run_one() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "build-sanitize/tests/$1" --gtest_brief=1 >"$logs/$1.log" 2>&1
 }
+show_one() { cat "$logs/$1.log"; }
 # The programs run side by side, as many at once as there are cores; each one's output is shown
 # when it is done, and any failure fails the checks.
-pids=()
-names=()
-for t in $tests; do
-  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
-  run_one "$t" &
-  pids+=($!)
-  names+=("$t")
-done
 failed=0
-for i in "${!pids[@]}"; do
-  if wait "${pids[$i]}"; then status=passed; else status=FAILED; failed=1; fi
-  echo "-- ${names[$i]}: $status"
-  cat "$logs/${names[$i]}.log"
-done
+# shellcheck disable=SC2086
+run_side_by_side "$jobs" run_one show_one $tests || failed=1
 done_at=$(date +%s)
 echo "play checks: build $((built - start)) s, run $((done_at - built)) s"
 exit "$failed"

@@ -1,0 +1,21 @@
+// The kinds of row both characters' move-set tables are made of.
+#pragma once
+
+#include <cstdint>
+
+// A sprite sheet row and the columns it shows, 0 to lastColumn (-1: nothing is drawn).
+struct SpriteRowInfo {
+  int32_t row;
+  int32_t lastColumn;
+};
+
+// An attack box relative to the player, facing right: screen left = x - CameraX + left, top =
+// y + top. The row holds while the move's clock lies in [from, until).
+struct AttackBoxRow {
+  float from;
+  float until;
+  float left;
+  float right;
+  float top;
+  float bottom;
+};
