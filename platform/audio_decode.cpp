@@ -24,6 +24,25 @@ constexpr uint16_t kWavePcm = 1;
 constexpr uint16_t kWaveFloat = 3;
 constexpr uint16_t kWaveExtensible = 0xFFFE;
 
+// Why a sound was refused, in words for the player.
+constexpr const char* kNotASound = "not a WAV or MP3 sound";
+constexpr const char* kWavDamaged = "the WAV is damaged";
+constexpr const char* kWavUnsupported =
+    "a kind of WAV the game cannot play (it plays 8 to 32-bit PCM or 32-bit float, mono or stereo)";
+constexpr const char* kMp3Damaged = "the MP3 is damaged";
+constexpr const char* kTooLong = "the sound is longer than 20 minutes";
+
+// Ends a decode that failed: no samples, and the reason for whoever asked.
+struct Failure {
+  std::vector<int16_t>* out;
+  const char** why;
+  bool operator()(const char* reason) const {
+    out->clear();
+    if (why != nullptr) *why = reason;
+    return false;
+  }
+};
+
 int16_t FloatToSample(float f) {
   if (std::isnan(f)) return 0;
   float scaled = f * 32768.0f;
@@ -108,11 +127,12 @@ bool AppendAsMixFormat(const int16_t* in, size_t frames, int channels, int rate,
   return true;
 }
 
-bool DecodeWav(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
+bool DecodeWav(const uint8_t* data, size_t size, std::vector<int16_t>* out, const char** why) {
+  Failure fail{out, why};
   out->clear();
   if (data == nullptr || size < 12 || std::memcmp(data, "RIFF", 4) != 0 ||
       std::memcmp(data + 8, "WAVE", 4) != 0) {
-    return false;
+    return fail(kNotASound);
   }
   // Chunks are walked within the RIFF size, or the file when that claims more than is there.
   // A WAV written to a pipe could not go back to fill in its sizes, and leaves placeholders
@@ -133,7 +153,7 @@ bool DecodeWav(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
     if (body + chunkSize > size) {
       // Samples that run past the end are a placeholder size or a cut file: what is there is
       // played. Any other chunk that does not fit is a damaged header.
-      if (!isData) return false;
+      if (!isData) return fail(kWavDamaged);
       chunkSize = static_cast<uint32_t>(size - body);
     }
     if (std::memcmp(chunk, "fmt ", 4) == 0 && fmt == nullptr) {
@@ -145,7 +165,7 @@ bool DecodeWav(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
     }
     offset = body + chunkSize + (chunkSize & 1u);  // chunks are padded to even sizes
   }
-  if (fmt == nullptr || pcm == nullptr || fmtSize < 16) return false;
+  if (fmt == nullptr || pcm == nullptr || fmtSize < 16) return fail(kWavDamaged);
 
   uint16_t format = Read16(fmt);
   const int channels = Read16(fmt + 2);
@@ -154,34 +174,33 @@ bool DecodeWav(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
   const int bits = Read16(fmt + 14);
   if (format == kWaveExtensible) {
     // The real format is the first two bytes of the sub-format GUID.
-    if (fmtSize < 40 || Read16(fmt + 16) < 22) return false;
+    if (fmtSize < 40 || Read16(fmt + 16) < 22) return fail(kWavDamaged);
     format = Read16(fmt + 24);
   }
-  if (channels != 1 && channels != 2) return false;
-  if (rate == 0 || rate > 1000000) return false;
+  if (channels != 1 && channels != 2) return fail(kWavUnsupported);
+  if (rate == 0 || rate > 1000000) return fail(kWavUnsupported);
   if (format == kWavePcm) {
-    if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return fail(kWavUnsupported);
   } else if (format == kWaveFloat) {
-    if (bits != 32) return false;
+    if (bits != 32) return fail(kWavUnsupported);
   } else {
-    return false;
+    return fail(kWavUnsupported);
   }
   const int sampleBytes = bits / 8;
   const int frameBytes = sampleBytes * channels;
-  if (blockAlign != frameBytes) return false;
+  if (blockAlign != frameBytes) return fail(kWavDamaged);
 
   const size_t frames = pcmSize / static_cast<uint32_t>(frameBytes);  // a cut last frame is dropped
-  if (frames == 0) return false;
+  if (frames == 0) return fail("the WAV holds no sound");
   // Refuse what would convert to more than we hold before converting anything.
-  if (static_cast<uint64_t>(frames) * kMixRate / rate > kMaxSoundFrames) return false;
+  if (static_cast<uint64_t>(frames) * kMixRate / rate > kMaxSoundFrames) return fail(kTooLong);
   std::vector<int16_t> samples;
   samples.reserve(frames * channels);
   for (size_t i = 0; i < frames * channels; ++i) {
     samples.push_back(SampleAt(pcm + i * sampleBytes, format, bits));
   }
   if (!AppendAsMixFormat(samples.data(), frames, channels, static_cast<int>(rate), out)) {
-    out->clear();
-    return false;
+    return fail(kWavUnsupported);
   }
   return true;
 }
@@ -214,16 +233,17 @@ struct Segment {
 
 }  // namespace
 
-bool DecodeMp3(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
+bool DecodeMp3(const uint8_t* data, size_t size, std::vector<int16_t>* out, const char** why) {
+  Failure fail{out, why};
   out->clear();
-  if (data == nullptr || size == 0) return false;
+  if (data == nullptr || size == 0) return fail(kNotASound);
   static std::once_flag initOnce;
   std::call_once(initOnce, [] { mpg123_init(); });
 
   Mpg123Handle mh;
   int err = MPG123_OK;
   mh.handle = mpg123_new(nullptr, &err);
-  if (mh.handle == nullptr) return false;
+  if (mh.handle == nullptr) return fail(kMp3Damaged);
   mpg123_param(mh.handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
   // Ask for signed 16-bit output at whatever rate and channel count the stream has.
   mpg123_format_none(mh.handle);
@@ -238,8 +258,8 @@ bool DecodeMp3(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
   // hiccup through some 50 ms of silence at every turn.
   mpg123_param(mh.handle, MPG123_ADD_FLAGS, MPG123_GAPLESS, 0.0);
   // The whole file is in memory: feed it in one go, no temporary file.
-  if (mpg123_open_feed(mh.handle) != MPG123_OK) return false;
-  if (mpg123_feed(mh.handle, data, size) != MPG123_OK) return false;
+  if (mpg123_open_feed(mh.handle) != MPG123_OK) return fail(kMp3Damaged);
+  if (mpg123_feed(mh.handle, data, size) != MPG123_OK) return fail(kMp3Damaged);
 
   Segment segment;
   std::vector<unsigned char> buffer(1 << 16);
@@ -248,14 +268,14 @@ bool DecodeMp3(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
     size_t done = 0;
     int rc = mpg123_read(mh.handle, buffer.data(), buffer.size(), &done);
     if (done > 0) {
-      if (segment.channels == 0) return false;  // audio before any format: not trusted
+      if (segment.channels == 0) return fail(kMp3Damaged);  // audio before any format: not trusted
       const size_t count = done / sizeof(int16_t);
       const size_t oldSize = segment.samples.size();
       segment.samples.resize(oldSize + count);
       std::memcpy(segment.samples.data() + oldSize, buffer.data(), count * sizeof(int16_t));
       decodedFrames += count / static_cast<size_t>(segment.channels);
       // Bound the work on hostile input: even at the lowest rate the result must fit.
-      if (decodedFrames > kMaxSoundFrames) return false;
+      if (decodedFrames > kMaxSoundFrames) return fail(kTooLong);
     }
     if (rc == MPG123_NEW_FORMAT) {
       long rate = 0;
@@ -263,9 +283,9 @@ bool DecodeMp3(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
       int encoding = 0;
       if (mpg123_getformat(mh.handle, &rate, &channels, &encoding) != MPG123_OK ||
           encoding != MPG123_ENC_SIGNED_16 || (channels != 1 && channels != 2) || rate <= 0) {
-        return false;
+        return fail(kMp3Damaged);
       }
-      if (!segment.Flush(out)) return false;
+      if (!segment.Flush(out)) return fail(kTooLong);
       segment.rate = rate;
       segment.channels = channels;
       continue;
@@ -273,8 +293,7 @@ bool DecodeMp3(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
     if (rc == MPG123_OK) continue;
     if (rc == MPG123_NEED_MORE || rc == MPG123_DONE) break;
     // A hard decoder error: the stream is damaged.
-    out->clear();
-    return false;
+    return fail(kMp3Damaged);
   }
   // Bytes the decoder left unused are the end of the file. Padding or junk there is harmless,
   // but a frame header there is a last frame that was cut short: the file is truncated.
@@ -284,25 +303,25 @@ bool DecodeMp3(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
       static_cast<size_t>(left) <= size) {
     const uint8_t* tail = data + size - static_cast<size_t>(left);
     if (tail[0] == 0xFF && (left == 1 || (tail[1] & 0xE0) == 0xE0)) {
-      out->clear();
-      return false;
+      return fail("the MP3 is cut short");
     }
   }
-  if (!segment.Flush(out) || out->empty()) {
-    out->clear();
-    return false;
-  }
+  if (!segment.Flush(out)) return fail(kTooLong);
+  // Not one frame decoded: whatever the file is, it is no MP3.
+  if (out->empty()) return fail(kNotASound);
   return true;
 }
 
-bool DecodeSoundFile(const uint8_t* data, size_t size, std::vector<int16_t>* out) {
+bool DecodeSoundFile(const uint8_t* data, size_t size, std::vector<int16_t>* out,
+                     const char** why) {
+  Failure fail{out, why};
   out->clear();
-  if (data == nullptr || size == 0) return false;
+  if (data == nullptr || size == 0) return fail(kNotASound);
   if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0) {
-    return DecodeWav(data, size, out);
+    return DecodeWav(data, size, out, why);
   }
-  if (size >= 4 && std::memcmp(data, "RIFF", 4) == 0) return false;  // another RIFF kind
-  return DecodeMp3(data, size, out);
+  if (size >= 4 && std::memcmp(data, "RIFF", 4) == 0) return fail(kNotASound);  // another RIFF kind
+  return DecodeMp3(data, size, out, why);
 }
 
 }  // namespace platform

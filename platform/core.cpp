@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -110,6 +111,7 @@ void ResetCore() {
   g_startDirectory[0] = '\0';
   g_hooks = CoreHooks{};
   g_handleFiles.clear();
+  ResetProblemReports();
   g_random.Seed(1);
   SetPlatformLogEnabled(TRUE);
 }
@@ -134,22 +136,29 @@ std::string HandleFile(int handle) {
   return it == g_handleFiles.end() ? std::string() : it->second;
 }
 
-bool ReadFileThroughTable(const char* path, std::vector<uint8_t>* bytes) {
+bool ReadFileThroughTable(const char* path, std::vector<uint8_t>* bytes, const char** why) {
   bytes->clear();
+  const char* reason = nullptr;
+  errno = 0;
   int h = FileAccessOpen(path, 0, 1, 0);
-  if (h == 0) return false;
-  bool ok = false;
-  if (FileAccessSeek(h, 0, 2) == 0) {
-    long long size = FileAccessTell(h);
-    // An empty file is not a picture or a sound; never ask for a read of size 0.
-    if (size > 0 && size < (1ll << 31) && FileAccessSeek(h, 0, 0) == 0) {
-      bytes->resize(static_cast<size_t>(size));
-      ok = FileAccessRead(bytes->data(), bytes->size(), 1, h) == 1;
+  if (h == 0) {
+    reason = errno == EACCES || errno == EPERM ? "no permission to read it" : "not found";
+  } else {
+    reason = "could not be read";
+    if (FileAccessSeek(h, 0, 2) == 0) {
+      long long size = FileAccessTell(h);
+      // An empty file is not a picture or a sound; never ask for a read of size 0.
+      if (size == 0) reason = "the file is empty";
+      if (size > 0 && size < (1ll << 31) && FileAccessSeek(h, 0, 0) == 0) {
+        bytes->resize(static_cast<size_t>(size));
+        if (FileAccessRead(bytes->data(), bytes->size(), 1, h) == 1) reason = nullptr;
+      }
     }
+    FileAccessClose(h);
   }
-  FileAccessClose(h);
-  if (!ok) bytes->clear();
-  return ok;
+  if (reason != nullptr) bytes->clear();
+  if (why != nullptr) *why = reason;
+  return reason == nullptr;
 }
 
 }  // namespace platform

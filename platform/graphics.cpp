@@ -54,17 +54,24 @@ std::string CompanionPath(const std::string& path) {
 std::unique_ptr<Picture> LoadPicture(const char* path) {
   std::vector<uint8_t> bytes;
   DecodedImage image;
-  const bool loaded =
-      ReadFileThroughTable(path, &bytes) && DecodeImage(bytes.data(), bytes.size(), &image);
+  const char* why = nullptr;
+  const bool loaded = ReadFileThroughTable(path, &bytes, &why) &&
+                      DecodeImage(bytes.data(), bytes.size(), &image, &why);
+  if (!loaded) ReportLoadFailure("picture", path, why);
   // The alpha companion: a picture of the same size whose red channel (its grey level, for a
-  // grey picture) becomes this picture's alpha. One that is missing, damaged or of another size
-  // is ignored. Every load looks for it, whether the picture itself loaded or not.
-  const bool companionRead = ReadFileThroughTable(CompanionPath(path).c_str(), &bytes);
+  // grey picture) becomes this picture's alpha. One that is missing is not looked for further;
+  // one that is damaged or of another size is ignored, and the player told. Every load looks
+  // for it, whether the picture itself loaded or not.
+  const std::string companionPath = CompanionPath(path);
+  const bool companionRead = ReadFileThroughTable(companionPath.c_str(), &bytes);
   if (!loaded) return nullptr;
   DecodedImage companion;
-  if (companionRead && DecodeImage(bytes.data(), bytes.size(), &companion) &&
-      companion.width == image.width &&
-      companion.height == image.height) {
+  if (companionRead && !DecodeImage(bytes.data(), bytes.size(), &companion, &why)) {
+    ReportLoadFailure("alpha picture", companionPath.c_str(), why);
+  } else if (companionRead && (companion.width != image.width || companion.height != image.height)) {
+    ReportLoadFailure("alpha picture", companionPath.c_str(), "its size differs from the picture's");
+  }
+  if (companionRead && companion.width == image.width && companion.height == image.height) {
     for (size_t i = 0; i < image.pixels.size(); ++i) {
       uint32_t alpha = (companion.pixels[i] >> 16) & 0xFFu;
       image.pixels[i] = (image.pixels[i] & 0x00FFFFFFu) | (alpha << 24);

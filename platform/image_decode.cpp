@@ -14,10 +14,14 @@
 
 extern "C" {
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 }
 
 namespace platform {
 namespace {
+
+constexpr const char* kTooLarge = "the picture is too large (over 16384 pixels a side or 64 megapixels)";
 
 bool SizeAllowed(uint64_t width, uint64_t height) {
   return width > 0 && height > 0 && width <= static_cast<uint64_t>(kMaxImageSide) &&
@@ -36,6 +40,7 @@ struct PngState {
   png_infop info = nullptr;
   std::vector<png_bytep> rows;
   DecodedImage* image = nullptr;
+  const char* why = "the PNG is damaged";
 };
 
 void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -43,7 +48,10 @@ void PngWarning(png_structp, png_const_charp) {}
 
 void PngRead(png_structp png, png_bytep out, png_size_t length) {
   auto* state = static_cast<PngState*>(png_get_io_ptr(png));
-  if (length > state->size - state->offset) png_error(png, "truncated");
+  if (length > state->size - state->offset) {
+    state->why = "the PNG is cut short";
+    png_error(png, "truncated");
+  }
   std::memcpy(out, state->data + state->offset, length);
   state->offset += length;
 }
@@ -64,7 +72,10 @@ bool DecodePngInto(PngState* s) {
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0;
   png_get_IHDR(s->png, s->info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-  if (!SizeAllowed(width, height)) return false;
+  if (!SizeAllowed(width, height)) {
+    s->why = kTooLarge;
+    return false;
+  }
   const bool tRNS = png_get_valid(s->png, s->info, PNG_INFO_tRNS) != 0;
   s->image->hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || tRNS;
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s->png);
@@ -97,7 +108,8 @@ bool DecodePngInto(PngState* s) {
   return true;
 }
 
-bool DecodePng(const uint8_t* data, size_t size, DecodedImage* image) {
+bool DecodePng(const uint8_t* data, size_t size, DecodedImage* image, const char** why) {
+  *why = "the PNG is damaged";
   PngState state;
   state.data = data;
   state.size = size;
@@ -107,6 +119,7 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage* image) {
   state.info = png_create_info_struct(state.png);
   bool ok = state.info != nullptr && DecodePngInto(&state);
   png_destroy_read_struct(&state.png, &state.info, nullptr);
+  if (!ok) *why = state.why;
   return ok;
 }
 
@@ -117,6 +130,7 @@ struct JpegError {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
   int warnings = 0;
+  bool cut = false;  // the data ended before the picture did
 };
 
 void JpegErrorExit(j_common_ptr cinfo) {
@@ -126,7 +140,10 @@ void JpegErrorExit(j_common_ptr cinfo) {
 // Level -1 is a warning about the data: premature end, corrupt entropy data and the like.
 // libjpeg then fills in grey and carries on; we count it and refuse the picture.
 void JpegEmitMessage(j_common_ptr cinfo, int level) {
-  if (level < 0) ++reinterpret_cast<JpegError*>(cinfo->err)->warnings;
+  if (level >= 0) return;
+  auto* error = reinterpret_cast<JpegError*>(cinfo->err);
+  ++error->warnings;
+  if (cinfo->err->msg_code == JWRN_JPEG_EOF) error->cut = true;
 }
 void JpegOutputMessage(j_common_ptr) {}
 
@@ -137,13 +154,17 @@ struct JpegState {
   JpegError error;
   std::vector<uint8_t> row;
   DecodedImage* image = nullptr;
+  const char* why = "the JPEG is damaged";
 };
 
 bool DecodeJpegInto(JpegState* s) {
   if (setjmp(s->error.jump)) return false;
   jpeg_mem_src(&s->cinfo, s->data, static_cast<unsigned long>(s->size));
   if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK) return false;
-  if (!SizeAllowed(s->cinfo.image_width, s->cinfo.image_height)) return false;
+  if (!SizeAllowed(s->cinfo.image_width, s->cinfo.image_height)) {
+    s->why = kTooLarge;
+    return false;
+  }
   s->cinfo.out_color_space = JCS_RGB;  // grey pictures are expanded; CMYK is refused
   jpeg_start_decompress(&s->cinfo);
   // A warning already refuses the picture: stop before decoding (grey filler for) the rest, which
@@ -169,7 +190,8 @@ bool DecodeJpegInto(JpegState* s) {
   return s->error.warnings == 0;
 }
 
-bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage* image) {
+bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage* image, const char** why) {
+  *why = "the JPEG is damaged";
   JpegState state;
   state.data = data;
   state.size = size;
@@ -183,21 +205,24 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedImage* image) {
   jpeg_create_decompress(&state.cinfo);
   bool ok = DecodeJpegInto(&state);
   jpeg_destroy_decompress(&state.cinfo);
+  if (!ok) *why = state.error.cut ? "the JPEG is cut short" : state.why;
   return ok;
 }
 
 }  // namespace
 
-bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* image) {
+bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* image, const char** why) {
   *image = DecodedImage{};
   static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const char* reason = "not a PNG or JPEG picture";
   bool ok = false;
   if (data != nullptr && size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) {
-    ok = DecodePng(data, size, image);
+    ok = DecodePng(data, size, image, &reason);
   } else if (data != nullptr && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
-    ok = DecodeJpeg(data, size, image);
+    ok = DecodeJpeg(data, size, image, &reason);
   }
   if (!ok) *image = DecodedImage{};
+  if (why != nullptr) *why = ok ? nullptr : reason;
   return ok;
 }
 

@@ -20,8 +20,10 @@ struct DecodedImage {
 };
 
 // Decodes a PNG or a JPEG (told apart by their signatures). Returns false, leaving `image`
-// empty, for anything else, for damaged or truncated data and for pictures over the limits.
-// Never exits and never prints.
-bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* image);
+// empty, for anything else, for damaged or truncated data and for pictures over the limits, and
+// then sets `why` (when given) to the reason in words for the player. Never exits and never
+// prints.
+bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* image,
+                 const char** why = nullptr);
 
 }  // namespace platform

@@ -136,8 +136,11 @@ int LoadSoundMem(const char* path, int bufferNum, int unionHandle) {
   int handle = -1;
   std::vector<uint8_t> bytes;
   std::vector<int16_t> samples;
-  if (path != nullptr && ReadFileThroughTable(path, &bytes) &&
-      DecodeSoundFile(bytes.data(), bytes.size(), &samples)) {
+  const char* why = nullptr;
+  if (path != nullptr && !(ReadFileThroughTable(path, &bytes, &why) &&
+                           DecodeSoundFile(bytes.data(), bytes.size(), &samples, &why))) {
+    ReportLoadFailure("sound", path, why);
+  } else if (path != nullptr) {
     bytes = {};  // the file is not needed once decoded
     Sound sound;
     sound.frames = samples.size() / kMixChannels;

@@ -130,3 +130,8 @@ int GetRand(int max);             // 0 to max inclusive
 unsigned GetModuleFileNameA(void* module, char* buffer, unsigned size);
 // SetCurrentDirectoryA and GetCurrentDirectoryA come from the operating-system services
 // (os/current_directory.h).
+
+// Tells the player of a problem that the game plays on through (a picture or sound that did not
+// load, a save file that cannot be kept): one line on standard error, the window's title, ": "
+// and the text. Each distinct text is printed once, however often it is reported.
+void ReportProblem(const char* text);

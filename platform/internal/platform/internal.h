@@ -111,8 +111,17 @@ constexpr int kHandleSlotMask = 0x00FFFFFF;
 constexpr int kHandleTagMask = 0x7F000000;
 
 // Reads a whole file through the file-access table (the way every loader does). Returns false
-// when the file cannot be opened, is empty, or reads short.
-bool ReadFileThroughTable(const char* path, std::vector<uint8_t>* bytes);
+// when the file cannot be opened, is empty, or reads short, and then sets `why` (when given) to
+// the reason in words for the player ("not found", ...).
+bool ReadFileThroughTable(const char* path, std::vector<uint8_t>* bytes,
+                          const char** why = nullptr);
+
+// Problems told to the player (ReportProblem). A failed load is reported as "could not load
+// <kind> <absolute path>: <why>". Forgetting what was told lets the next report print again.
+void ReportLoadFailure(const char* kind, const char* path, const char* why);
+void ResetProblemReports();
+// `path` made absolute against the current directory.
+std::string AbsolutePath(const char* path);
 
 // ---------------------------------------------------------------------------------------------
 // Backends. Exactly one is linked into a program: headless (tests) or desktop (SDL2).
