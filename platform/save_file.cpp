@@ -1,24 +1,132 @@
 #include "platform/save_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
 #include "platform/internal.h"
 
-SmallFileRead ReadSmallFile(const char* name, void* buffer, size_t size, size_t* bytesRead) {
+namespace {
+
+constexpr const char* kNotAFile = "it is not a regular file";
+
+// The file a name leads to once every symbolic link on the way is followed, relative targets
+// against the folder of the link that holds them. The file itself need not exist. Empty when
+// the links go round in circles.
+std::string FollowLinks(const char* name) {
+  std::string path = name;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return path;
+    target.resize(static_cast<size_t>(n));
+    const size_t slash = path.rfind('/');
+    if (target[0] != '/' && slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+    path = target;
+  }
+  return {};
+}
+
+// Writes all of `data` at the file's start. False, with errno set, when it could not.
+bool WriteAll(int fd, const void* data, size_t size) {
+  const auto* in = static_cast<const char*>(data);
+  size_t written = 0;
+  while (written < size) {
+    ssize_t n = pwrite(fd, in + written, size - written, static_cast<off_t>(written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool Sync(int fd) { return platform::Hooks().skipFileSync || fsync(fd) == 0; }
+
+// The replacement through a temporary file beside `target`. Sets *folderRefused when the folder
+// took no new file or no rename, so that the caller rewrites in place; any other failure leaves
+// `target` as it was.
+bool ReplaceThroughTemporary(const std::string& target, mode_t mode, const void* data, size_t size,
+                             bool* folderRefused, const char** why) {
+  *folderRefused = false;
+  const std::string temp = target + ".tmp";
+  // A temporary file left by a crash is cleared away and its name used again; creating it
+  // exclusively means no link or file of someone else's that took the name is written through.
+  unlink(temp.c_str());
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) {
+    *folderRefused = true;
+    return false;
+  }
+  // The new file keeps the old one's permissions (a save shared by several users stays so).
+  fchmod(fd, mode);
+  bool ok = WriteAll(fd, data, size) && Sync(fd);
+  if (!ok) *why = std::strerror(errno);
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    *why = std::strerror(errno);
+  }
+  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    *folderRefused = true;
+  }
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+// The replacement in place: the old bytes are written over, then the file is cut to `size`, so
+// that a crash half-way leaves old and new bytes but never an empty file.
+bool RewriteInPlace(const std::string& target, const void* data, size_t size, const char** why) {
+  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!ok) {
+    *why = kNotAFile;
+  } else if (!WriteAll(fd, data, size) || ftruncate(fd, static_cast<off_t>(size)) != 0 ||
+             !Sync(fd)) {
+    ok = false;
+    *why = std::strerror(errno);
+  }
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    *why = std::strerror(errno);
+  }
+  return ok;
+}
+
+}  // namespace
+
+SmallFileRead ReadSmallFile(const char* name, void* buffer, size_t size, size_t* bytesRead,
+                            const char** why) {
   *bytesRead = 0;
+  const char* ignored = nullptr;
+  if (why == nullptr) why = &ignored;
   // Non-blocking, so that a FIFO or device named like the file cannot hang start-up; only a
   // regular file is read.
   int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno == ENOENT ? SmallFileRead::Missing : SmallFileRead::Unreadable;
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return errno == ENOENT ? SmallFileRead::Missing : SmallFileRead::Unreadable;
+  }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
+    *why = kNotAFile;
     return SmallFileRead::Unreadable;
   }
   auto* out = static_cast<char*>(buffer);
@@ -27,6 +135,7 @@ SmallFileRead ReadSmallFile(const char* name, void* buffer, size_t size, size_t*
     ssize_t n = read(fd, out + total, size - total);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      *why = std::strerror(errno);
       close(fd);
       *bytesRead = total;
       return SmallFileRead::Unreadable;
@@ -39,31 +148,39 @@ SmallFileRead ReadSmallFile(const char* name, void* buffer, size_t size, size_t*
   return SmallFileRead::Read;
 }
 
-int ReplaceFileAtomically(const char* name, const void* data, size_t size) {
+bool SmallFileReadOnly(const char* name) {
   struct stat st;
-  if (stat(name, &st) == 0) {
-    // Read-only means read-only even for root, who passes every access() check.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return -1;
-    if (!S_ISREG(st.st_mode)) return -1;
+  if (stat(name, &st) != 0) return false;
+  // Read-only means read-only even for root, who passes every access() check.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS);
+}
+
+SmallFileWrite ReplaceSmallFile(const char* name, const void* data, size_t size, const char** why) {
+  const char* ignored = nullptr;
+  if (why == nullptr) why = &ignored;
+  const std::string target = FollowLinks(name);
+  if (target.empty()) {
+    *why = std::strerror(ELOOP);
+    return SmallFileWrite::Failed;
+  }
+  mode_t mode = 0644;
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      *why = kNotAFile;
+      return SmallFileWrite::Failed;
+    }
+    if (SmallFileReadOnly(target.c_str())) return SmallFileWrite::ReadOnly;
+    mode = st.st_mode & 0777;
   } else if (errno != ENOENT) {
-    return -1;
+    *why = std::strerror(errno);
+    return SmallFileWrite::Failed;
   }
-  std::string temp = std::string(name) + ".tmp." + std::to_string(getpid());
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return -1;
-  const auto* in = static_cast<const char*>(data);
-  size_t written = 0;
-  while (written < size) {
-    ssize_t n = write(fd, in + written, size - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
+  bool folderRefused = false;
+  if (ReplaceThroughTemporary(target, mode, data, size, &folderRefused, why)) {
+    return SmallFileWrite::Written;
   }
-  bool ok = written == size && (platform::Hooks().skipFileSync || fsync(fd) == 0);
-  if (close(fd) != 0) ok = false;
-  if (!ok || rename(temp.c_str(), name) != 0) {
-    unlink(temp.c_str());
-    return -1;
-  }
-  return 0;
+  if (folderRefused && RewriteInPlace(target, data, size, why)) return SmallFileWrite::Written;
+  return SmallFileWrite::Failed;
 }

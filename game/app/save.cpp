@@ -1,6 +1,7 @@
 #include "app/save.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/startup.h"
 #include "platform/platform.h"
@@ -22,16 +23,30 @@ void SetDefaultSaveData() {
   SaveData.totalDamage = 0;
 }
 
+namespace {
+
+// Tells the player, once for each cause, why their progress will not reach save.ini.
+void TellSaveTrouble(const std::string& what) {
+  ReportProblem((std::string(Startup.ExeDir) + "save.ini " + what).c_str());
+}
+
+void TellReadOnly() { TellSaveTrouble("is read-only: progress will not be saved"); }
+
+}  // namespace
+
 void ReadSaveFile() {
   if (Startup.ExeDir[0] == '\0') {
     // Without the program's folder there is no save file to read or write.
     SetDefaultSaveData();
     SaveFile.writeBlocked = true;
+    ReportProblem("the program's folder is unknown (its path is too long or cannot be read), so "
+                  "save.ini is neither read nor written: progress will not be saved");
     return;
   }
   SetCurrentDirectoryA(Startup.ExeDir);
   size_t bytesRead = 0;
-  switch (ReadSmallFile("save.ini", &SaveData, sizeof(SaveData), &bytesRead)) {
+  const char* why = nullptr;
+  switch (ReadSmallFile("save.ini", &SaveData, sizeof(SaveData), &bytesRead, &why)) {
     case SmallFileRead::Missing:
       SetDefaultSaveData();
       break;
@@ -40,16 +55,30 @@ void ReadSaveFile() {
       std::memset(&SaveData, 0, sizeof(SaveData));
       SetDefaultSaveData();
       SaveFile.writeBlocked = true;
-      break;
+      TellSaveTrouble("cannot be read (" + std::string(why != nullptr ? why : "unknown error") +
+                      "): the game starts with the default settings, and progress will not be saved");
+      return;
     case SmallFileRead::Read:
       // The content is used as it reads; a short file leaves the rest zero.
       if (SaveData.totalDamage > kMaxTotalDamage) SaveData.totalDamage = kMaxTotalDamage;
       break;
   }
+  if (SmallFileReadOnly("save.ini")) TellReadOnly();
 }
 
 void WriteSaveFile() {
   if (SaveFile.writeBlocked || Startup.ExeDir[0] == '\0') return;
   SetCurrentDirectoryA(Startup.ExeDir);
-  ReplaceFileAtomically("save.ini", &SaveData, sizeof(SaveData));
+  const char* why = nullptr;
+  switch (ReplaceSmallFile("save.ini", &SaveData, sizeof(SaveData), &why)) {
+    case SmallFileWrite::Written:
+      break;
+    case SmallFileWrite::ReadOnly:
+      TellReadOnly();
+      break;
+    case SmallFileWrite::Failed:
+      TellSaveTrouble("cannot be written (" + std::string(why != nullptr ? why : "unknown error") +
+                      "): progress will not be saved");
+      break;
+  }
 }

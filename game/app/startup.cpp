@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/assets.h"
 #include "app/save.h"
@@ -27,6 +28,33 @@ void RecordExeDir(void* instance) {
   for (int i = static_cast<int>(length); i >= 0 && dir[i] != '/'; --i) dir[i] = '\0';
 }
 
+// Whether the current directory holds an entry of this name (a folder, or not a folder).
+bool HasEntry(const char* name, bool folder) {
+  FileFindInfo info;
+  const int search = PlainFileFindFirst(name, &info);
+  if (search == -1) return false;
+  PlainFileFindClose(search);
+  return (info.isDirectory != 0) == folder;
+}
+
+// Every picture and sound is read from data/ or data.dat in the current directory: a player who
+// started the program from elsewhere is told where it looked and how to start it.
+void TellWhenDataIsMissing() {
+  if (HasEntry("data", true) || HasEntry("data.dat", false)) return;
+  char cwd[256] = {};
+  if (GetCurrentDirectoryA(sizeof(cwd), cwd) == 0) std::strcpy(cwd, "the current directory");
+  std::string text = std::string("neither data/ nor data.dat is in ") + cwd +
+                     ", where the game looks for its pictures and sounds: it runs without them. "
+                     "Start it from its own folder, with data/ or data.dat beside it, as the "
+                     "README says: ./scripts/play.sh in the repository";
+  char program[4096] = {};
+  if (Startup.ExeDir[0] != '\0' && GetModuleFileNameA(nullptr, program, sizeof(program)) != 0) {
+    const char* slash = std::strrchr(program, '/');
+    text += std::string(", or cd ") + Startup.ExeDir + " && ./" + (slash ? slash + 1 : program);
+  }
+  ReportProblem(text.c_str());
+}
+
 }  // namespace
 
 int StartProgram(void* instance) {
@@ -38,6 +66,7 @@ int StartProgram(void* instance) {
   SetMainWindowText("Zandrel");
   if (PlatformInit() == -1) return -1;
   if (SetDrawScreen(SCREEN_BACK) != 0) return -1;
+  TellWhenDataIsMissing();
   LoadAll();
   return 0;
 }
