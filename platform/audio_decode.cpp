@@ -27,6 +27,7 @@ constexpr uint16_t kWaveExtensible = 0xFFFE;
 // Why a sound was refused, in words for the player.
 constexpr const char* kNotASound = "not a WAV or MP3 sound";
 constexpr const char* kWavDamaged = "the WAV is damaged";
+constexpr const char* kWavCut = "the WAV is cut short";
 constexpr const char* kWavUnsupported =
     "a kind of WAV the game cannot play (it plays 8 to 32-bit PCM or 32-bit float, mono or stereo)";
 constexpr const char* kMp3Damaged = "the MP3 is damaged";
@@ -139,6 +140,9 @@ bool DecodeWav(const uint8_t* data, size_t size, std::vector<int16_t>* out, cons
   // (0x7FFFF000, 0xFFFFFFFF, or 0 for the RIFF size): those too mean "up to the end".
   const uint32_t riffSize = Read32(data + 4);
   const uint64_t riffEnd = riffSize < 4 ? size : std::min<uint64_t>(8ull + riffSize, size);
+  // The file ends before its RIFF size says: a header or data that do not fit were cut off.
+  const char* const damage = 8ull + riffSize > size ? kWavCut : kWavDamaged;
+  bool dataCut = false;
 
   const uint8_t* fmt = nullptr;
   uint32_t fmtSize = 0;
@@ -153,8 +157,9 @@ bool DecodeWav(const uint8_t* data, size_t size, std::vector<int16_t>* out, cons
     if (body + chunkSize > size) {
       // Samples that run past the end are a placeholder size or a cut file: what is there is
       // played. Any other chunk that does not fit is a damaged header.
-      if (!isData) return fail(kWavDamaged);
+      if (!isData) return fail(damage);
       chunkSize = static_cast<uint32_t>(size - body);
+      dataCut = true;
     }
     if (std::memcmp(chunk, "fmt ", 4) == 0 && fmt == nullptr) {
       fmt = data + body;
@@ -165,7 +170,8 @@ bool DecodeWav(const uint8_t* data, size_t size, std::vector<int16_t>* out, cons
     }
     offset = body + chunkSize + (chunkSize & 1u);  // chunks are padded to even sizes
   }
-  if (fmt == nullptr || pcm == nullptr || fmtSize < 16) return fail(kWavDamaged);
+  if (fmt == nullptr || pcm == nullptr) return fail(damage);
+  if (fmtSize < 16) return fail(kWavDamaged);
 
   uint16_t format = Read16(fmt);
   const int channels = Read16(fmt + 2);
@@ -191,7 +197,7 @@ bool DecodeWav(const uint8_t* data, size_t size, std::vector<int16_t>* out, cons
   if (blockAlign != frameBytes) return fail(kWavDamaged);
 
   const size_t frames = pcmSize / static_cast<uint32_t>(frameBytes);  // a cut last frame is dropped
-  if (frames == 0) return fail("the WAV holds no sound");
+  if (frames == 0) return fail(dataCut ? kWavCut : "the WAV holds no sound");
   // Refuse what would convert to more than we hold before converting anything.
   if (static_cast<uint64_t>(frames) * kMixRate / rate > kMaxSoundFrames) return fail(kTooLong);
   std::vector<int16_t> samples;

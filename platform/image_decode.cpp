@@ -120,6 +120,17 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage* image, const char
   bool ok = state.info != nullptr && DecodePngInto(&state);
   png_destroy_read_struct(&state.png, &state.info, nullptr);
   if (!ok) *why = state.why;
+  // libpng refuses a header over its limits as invalid: tell a picture too large from one that
+  // is damaged by the size its header gives (width and height follow the signature and the
+  // IHDR chunk's length and type).
+  if (!ok && size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+    auto be32 = [&](size_t at) {
+      return uint64_t{data[at]} << 24 | uint64_t{data[at + 1]} << 16 | uint64_t{data[at + 2]} << 8 |
+             data[at + 3];
+    };
+    const uint64_t width = be32(16), height = be32(20);
+    if (width > 0 && height > 0 && !SizeAllowed(width, height)) *why = kTooLarge;
+  }
   return ok;
 }
 
@@ -130,7 +141,7 @@ struct JpegError {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
   int warnings = 0;
-  bool cut = false;  // the data ended before the picture did
+  bool cut = false;  // the data ended before the picture did, and nothing was wrong before that
 };
 
 void JpegErrorExit(j_common_ptr cinfo) {
@@ -142,8 +153,7 @@ void JpegErrorExit(j_common_ptr cinfo) {
 void JpegEmitMessage(j_common_ptr cinfo, int level) {
   if (level >= 0) return;
   auto* error = reinterpret_cast<JpegError*>(cinfo->err);
-  ++error->warnings;
-  if (cinfo->err->msg_code == JWRN_JPEG_EOF) error->cut = true;
+  if (error->warnings++ == 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) error->cut = true;
 }
 void JpegOutputMessage(j_common_ptr) {}
 
@@ -218,7 +228,7 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* image, const ch
   bool ok = false;
   if (data != nullptr && size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) {
     ok = DecodePng(data, size, image, &reason);
-  } else if (data != nullptr && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+  } else if (data != nullptr && size >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
     ok = DecodeJpeg(data, size, image, &reason);
   }
   if (!ok) *image = DecodedImage{};

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/internal.h"
 #include "platform_fixture.h"
 #include "picture_helpers.h"
 #include "recording_table.h"
+#include "stderr_capture.h"
 
 namespace {
 
@@ -117,7 +119,9 @@ TEST_F(GraphicsTest, CompanionOfAnotherSizeOrDamagedIsIgnored) {
   testdata::WriteFile("a_a.png", testdata::EncodePng(testdata::Image::Filled(3, 1, Argb(255, 255, 255, 255)), false));
   testdata::WriteFile("b.png", testdata::EncodePng(picture, false));
   testdata::WriteFile("b_a.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
-  for (const char* path : {"a.png", "b.png"}) {
+  testdata::WriteFile("c.png", testdata::EncodePng(picture, false));  // no companion at all
+  StderrCapture told;
+  for (const char* path : {"a.png", "b.png", "c.png"}) {
     SCOPED_TRACE(path);
     int h = LoadGraph(path, FALSE);
     ASSERT_GT(h, 0);
@@ -126,6 +130,13 @@ TEST_F(GraphicsTest, CompanionOfAnotherSizeOrDamagedIsIgnored) {
     EXPECT_EQ(headless::Pixel(0, 0), kWhite);  // still colour-keyed
     EXPECT_EQ(headless::Pixel(1, 0), kGreen);
   }
+  // The player is told of the companions that are there but unusable; a missing one is normal.
+  EXPECT_EQ(told.Lines(),
+            (std::vector<std::string>{
+                "could not load alpha picture " + platform::AbsolutePath("a_a.png") +
+                    ": its size differs from the picture's",
+                "could not load alpha picture " + platform::AbsolutePath("b_a.png") +
+                    ": not a PNG or JPEG picture"}));
 }
 
 TEST_F(GraphicsTest, EveryLoadAlsoTriesTheCompanionThroughTheFileAccessTable) {

@@ -1,6 +1,6 @@
 // Loading pictures: the PNG kinds (palette, grey, 16-bit, tRNS, interlaced, gamma) come out as
 // the stored 8-bit colours; JPEGs decode; damaged, truncated, empty and oversized files give -1
-// without crashing or printing.
+// without crashing, and the player is told once on standard error which file and why.
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -10,8 +10,10 @@
 #include <vector>
 #include <zlib.h>
 
+#include "platform/internal.h"
 #include "platform_fixture.h"
 #include "picture_helpers.h"
+#include "stderr_capture.h"
 
 extern "C" {
 #include <jpeglib.h>
@@ -266,36 +268,50 @@ TEST_F(ImageLoadTest, DamagedTruncatedEmptyAndOversizedFilesGiveMinusOne) {
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
+    const char* why;  // what the player is told
   };
+  const char* const kCutPng = "the PNG is cut short";
+  const char* const kCutJpeg = "the JPEG is cut short";
+  const char* const kTooLarge = "the picture is too large (over 16384 pixels a side or 64 megapixels)";
   std::vector<Case> cases = {
-      {"empty.png", {}},
-      {"signature.png", cut(png, 8)},
-      {"half.png", cut(png, png.size() / 2)},
-      {"noEnd.png", cut(png, png.size() - 12)},
-      {"badData.png", flip(png, idat + 8)},
-      {"badHeaderCrc.png", flip(png, 29)},
-      {"huge.png", HeaderOnlyPng(20000, 20000)},
-      {"tall.png", HeaderOnlyPng(1, 100000)},
-      {"zero.png", HeaderOnlyPng(0, 10)},
-      {"giant.png", HeaderOnlyPng(0x7FFFFFFF, 0x7FFFFFFF)},
-      {"empty.jpg", {}},
-      {"soi.jpg", cut(jpeg, 2)},
-      {"header.jpg", cut(jpeg, 200)},
-      {"half.jpg", cut(jpeg, jpeg.size() / 2)},
-      {"noEnd.jpg", cut(jpeg, jpeg.size() - 2)},
-      {"text.png", {'h', 'e', 'l', 'l', 'o'}},
-      {"random.jpg", {0xFF, 0xD8, 0xFF, 0x00, 0x13, 0x37, 0x42}},
+      {"empty.png", {}, "the file is empty"},
+      {"signature.png", cut(png, 8), kCutPng},
+      {"half.png", cut(png, png.size() / 2), kCutPng},
+      {"noEnd.png", cut(png, png.size() - 12), kCutPng},
+      {"badData.png", flip(png, idat + 8), "the PNG is damaged"},
+      {"badHeaderCrc.png", flip(png, 29), "the PNG is damaged"},
+      {"huge.png", HeaderOnlyPng(20000, 20000), kTooLarge},
+      {"tall.png", HeaderOnlyPng(1, 100000), kTooLarge},
+      {"zero.png", HeaderOnlyPng(0, 10), "the PNG is damaged"},
+      {"giant.png", HeaderOnlyPng(0x7FFFFFFF, 0x7FFFFFFF), kTooLarge},
+      {"empty.jpg", {}, "the file is empty"},
+      {"soi.jpg", cut(jpeg, 2), kCutJpeg},
+      {"header.jpg", cut(jpeg, 200), kCutJpeg},
+      {"half.jpg", cut(jpeg, jpeg.size() / 2), kCutJpeg},
+      {"noEnd.jpg", cut(jpeg, jpeg.size() - 2), kCutJpeg},
+      {"text.png", {'h', 'e', 'l', 'l', 'o'}, "not a PNG or JPEG picture"},
+      // Garbage after the signature that runs into the end before any marker.
+      {"random.jpg", {0xFF, 0xD8, 0xFF, 0x00, 0x13, 0x37, 0x42}, kCutJpeg},
+      {"missing.png", {}, "not found"},
   };
+  StderrCapture told;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testdata::WriteFile(c.name, c.bytes);
+    if (std::strcmp(c.name, "missing.png") != 0) testdata::WriteFile(c.name, c.bytes);
     EXPECT_EQ(LoadGraph(c.name, FALSE), -1);
+    // Loaded again, the same file is not named again.
+    EXPECT_EQ(LoadGraph(c.name, FALSE), -1);
+    EXPECT_EQ(told.LinesWith(std::string("/") + c.name + ":"),
+              std::vector<std::string>{"could not load picture " + platform::AbsolutePath(c.name) +
+                                       ": " + c.why});
   }
+  EXPECT_EQ(told.Lines().size(), cases.size());
   // The intact files load, so the failures above are the damage's doing.
   testdata::WriteFile("ok.png", png);
   testdata::WriteFile("ok.jpg", jpeg);
   EXPECT_GT(LoadGraph("ok.png", FALSE), 0);
   EXPECT_GT(LoadGraph("ok.jpg", FALSE), 0);
+  EXPECT_EQ(told.Lines().size(), cases.size()) << "a picture that loads is not mentioned";
 }
 
 TEST_F(ImageLoadTest, CorruptJpegDataIsRefusedAsWellAsTruncation) {
@@ -312,7 +328,11 @@ TEST_F(ImageLoadTest, CorruptJpegDataIsRefusedAsWellAsTruncation) {
   ASSERT_LT(start + 8, bad.size() - 2);
   for (size_t i = start; i < start + 8; ++i) bad[i] = i % 2 == 0 ? 0xFF : 0xD3;  // stray RST
   testdata::WriteFile("bad.jpg", bad);
+  StderrCapture told;
   EXPECT_EQ(LoadGraph("bad.jpg", FALSE), -1);
+  EXPECT_EQ(told.Lines(), std::vector<std::string>{"could not load picture " +
+                                                   platform::AbsolutePath("bad.jpg") +
+                                                   ": the JPEG is damaged"});
 }
 
 // A few hundred bytes of JPEG claiming the largest picture allowed (16384 x 4096), in baseline

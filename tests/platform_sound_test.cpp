@@ -12,6 +12,7 @@
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "recording_table.h"
+#include "stderr_capture.h"
 #include "testdata.h"
 
 namespace {
@@ -644,52 +645,73 @@ TEST_F(SoundTest, DamagedTruncatedEmptyAndUnknownFilesFailToLoad) {
     seed = seed * 1103515245u + 12345u;
     b = static_cast<uint8_t>((seed >> 16) & 0x7F);  // no 0xFF bytes, so no frame sync
   }
+  // What the player is told of each.
+  const char* const kEmpty = "the file is empty";
+  const char* const kNotASound = "not a WAV or MP3 sound";
+  const char* const kWavCut = "the WAV is cut short";
+  const char* const kWavDamaged = "the WAV is damaged";
+  const char* const kWavUnsupported =
+      "a kind of WAV the game cannot play (it plays 8 to 32-bit PCM or 32-bit float, mono or stereo)";
+  const char* const kNoSound = "the WAV holds no sound";
+  const char* const kMp3Cut = "the MP3 is cut short";
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
+    const char* why;
   };
   const Case cases[] = {
-      {"empty file", {}},
-      {"RIFF header only", cut(good, 12)},
-      {"cut inside the fmt chunk", cut(good, 30)},
-      {"cut before the data chunk", cut(good, 36)},
-      {"cut inside the data chunk's header", cut(good, 40)},
-      {"cut right after the data chunk's header", cut(good, 44)},
-      {"fmt size past the end", patched(16, {0xFF, 0xFF, 0xFF, 0xFF})},
-      {"fmt chunk too small", ShortFmtWav()},
-      {"no fmt chunk", patched(12, {'j', 'u', 'n', 'k'})},
-      {"no data chunk", patched(36, {'j', 'u', 'n', 'k'})},
-      {"not WAVE", patched(8, {'A', 'V', 'I', ' '})},
-      {"zero channels", MakeWav({1, 0, 44100, 16, 2}, Pcm16({1, 2}))},
-      {"three channels", MakeWav({1, 3, 44100, 16}, Pcm16({1, 2, 3}))},
-      {"rate zero", MakeWav({1, 1, 0, 16}, Pcm16({1, 2}))},
-      {"12-bit samples", MakeWav({1, 1, 44100, 12, 2}, Pcm16({1, 2}))},
-      {"64-bit float", MakeWav({3, 1, 44100, 64}, std::vector<uint8_t>(16, 0))},
-      {"block align disagrees", MakeWav({1, 1, 44100, 16, 4}, Pcm16({1, 2}))},
-      {"compressed format", MakeWav({0x55, 1, 44100, 16}, Pcm16({1, 2}))},
-      {"extensible of unknown kind", MakeWav({0xFFFE, 1, 44100, 16, -1, 0x55}, Pcm16({1}))},
-      {"no whole frame of data", MakeWav({1, 2, 44100, 16}, Pcm16({1}))},
-      {"empty data", MakeWav({}, {})},
+      {"empty file", {}, kEmpty},
+      {"RIFF header only", cut(good, 12), kWavCut},
+      {"cut inside the fmt chunk", cut(good, 30), kWavCut},
+      {"cut before the data chunk", cut(good, 36), kWavCut},
+      {"cut inside the data chunk's header", cut(good, 40), kWavCut},
+      {"cut right after the data chunk's header", cut(good, 44), kWavCut},
+      {"fmt size past the end", patched(16, {0xFF, 0xFF, 0xFF, 0xFF}), kWavDamaged},
+      {"fmt chunk too small", ShortFmtWav(), kWavDamaged},
+      {"no fmt chunk", patched(12, {'j', 'u', 'n', 'k'}), kWavDamaged},
+      {"no data chunk", patched(36, {'j', 'u', 'n', 'k'}), kWavDamaged},
+      {"not WAVE", patched(8, {'A', 'V', 'I', ' '}), kNotASound},
+      {"zero channels", MakeWav({1, 0, 44100, 16, 2}, Pcm16({1, 2})), kWavUnsupported},
+      {"three channels", MakeWav({1, 3, 44100, 16}, Pcm16({1, 2, 3})), kWavUnsupported},
+      {"rate zero", MakeWav({1, 1, 0, 16}, Pcm16({1, 2})), kWavUnsupported},
+      {"12-bit samples", MakeWav({1, 1, 44100, 12, 2}, Pcm16({1, 2})), kWavUnsupported},
+      {"64-bit float", MakeWav({3, 1, 44100, 64}, std::vector<uint8_t>(16, 0)), kWavUnsupported},
+      {"block align disagrees", MakeWav({1, 1, 44100, 16, 4}, Pcm16({1, 2})), kWavDamaged},
+      {"compressed format", MakeWav({0x55, 1, 44100, 16}, Pcm16({1, 2})), kWavUnsupported},
+      {"extensible of unknown kind", MakeWav({0xFFFE, 1, 44100, 16, -1, 0x55}, Pcm16({1})), kWavUnsupported},
+      {"no whole frame of data", MakeWav({1, 2, 44100, 16}, Pcm16({1})), kNoSound},
+      {"empty data", MakeWav({}, {}), kNoSound},
       {"longer than twenty minutes once converted",
-       MakeWav({1, 1, 8, 8}, std::vector<uint8_t>(10000, 0x80))},
-      {"MP3 frame header only", cut(mp3, 4)},
-      {"MP3 cut inside the first frame", cut(mp3, 200)},
-      {"MP3 cut inside a later frame", cut(mp3, mp3.size() - 100)},
-      {"text", text},
-      {"noise", noise},
-      {"zeros", std::vector<uint8_t>(3000, 0)},
+       MakeWav({1, 1, 8, 8}, std::vector<uint8_t>(10000, 0x80)),
+       "the sound is longer than 20 minutes"},
+      {"MP3 frame header only", cut(mp3, 4), kMp3Cut},
+      {"MP3 cut inside the first frame", cut(mp3, 200), kMp3Cut},
+      {"MP3 cut inside a later frame", cut(mp3, mp3.size() - 100), kMp3Cut},
+      {"text", text, kNotASound},
+      {"noise", noise, kNotASound},
+      {"zeros", std::vector<uint8_t>(3000, 0), kNotASound},
       {"a PNG picture",
-       testdata::EncodePng(testdata::Image::Filled(8, 8, 0xFF00FF00u), false)},
+       testdata::EncodePng(testdata::Image::Filled(8, 8, 0xFF00FF00u), false), kNotASound},
   };
+  StderrCapture told;
+  int number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Load("bad.snd", c.bytes), -1);
+    const std::string name = "bad" + std::to_string(++number) + ".snd";
+    EXPECT_EQ(Load(name, c.bytes), -1);
+    EXPECT_EQ(told.LinesWith("/" + name + ":"),
+              std::vector<std::string>{"could not load sound " + platform::AbsolutePath(name.c_str()) +
+                                       ": " + c.why});
   }
   EXPECT_EQ(LoadSoundMem("missing.wav", 3, -1), -1);
   EXPECT_EQ(LoadSoundMem(nullptr, 3, -1), -1);
+  EXPECT_EQ(told.LinesWith("/missing.wav:"),
+            std::vector<std::string>{"could not load sound " + platform::AbsolutePath("missing.wav") +
+                                     ": not found"});
   // The decoders are left in a good state: a valid file still loads.
   EXPECT_NE(Load("good.wav", good), -1);
   EXPECT_NE(Load("good.mp3", mp3), -1);
+  EXPECT_EQ(told.Lines().size(), std::size(cases) + 1) << "a sound that loads is not mentioned";
 }
 
 // Every byte-length cut of a small WAV and a small MP3 is handled cleanly (and never crashes): a
