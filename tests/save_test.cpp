@@ -1,12 +1,21 @@
-// save.ini: the record's bytes, the defaults, odd files, and replacing it safely.
+// save.ini: the record's bytes, the defaults, odd files, replacing it safely wherever it lies, and
+// what the player is told when it cannot be kept.
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
+#include <functional>
 
 #include "app/save.h"
 #include "app/startup.h"
 #include "game_fixture.h"
+#include "stderr_capture.h"
 #include "testdata.h"
 
 namespace {
@@ -115,19 +124,211 @@ TEST_F(SaveTest, AReadOnlyFileIsReadAndNeverReplaced) {
   EXPECT_EQ(st.st_mode & 0777, 0444u);
 }
 
-TEST_F(SaveTest, AFailedWriteLeavesTheOldFileAsItWas) {
-  std::vector<uint8_t> file(904, 7);
+TEST_F(SaveTest, WhereNoTemporaryFileCanBeMadeTheFileIsRewrittenInPlace) {
+  std::vector<uint8_t> file(1000, 7);  // longer than the record: the rewrite cuts it
   file[0x387] = 0;
   WriteSave(file);
   ReadSaveFile();
   SaveData.bestArcade1P = 1;
-  // The temporary file cannot be created: a folder stands in its place.
-  fs::create_directory(SavePath() + ".tmp." + std::to_string(getpid()));
+  // A folder stands where the temporary file would be made.
+  fs::create_directory(SavePath() + ".tmp");
+  testdata::WriteFile(SavePath() + ".tmp/keep", {1});
+  struct stat before, after;
+  ASSERT_EQ(stat(SavePath().c_str(), &before), 0);
+  StderrCapture told;
   WriteSaveFile();
-  EXPECT_EQ(SaveBytes(), file);
-  fs::remove(SavePath() + ".tmp." + std::to_string(getpid()));
-  WriteSaveFile();
+  ASSERT_EQ(stat(SavePath().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, written over
+  EXPECT_EQ(SaveBytes(), RecordBytes());
   EXPECT_EQ(Le32(SaveBytes(), 0), 1u);
+  EXPECT_TRUE(fs::exists(SavePath() + ".tmp/keep"));
+  EXPECT_EQ(told.Text(), "");
+}
+
+// A child process of the test that runs `body` and ends; its exit code is returned. Standard
+// error is shared, so a capture in the test sees what the child printed.
+int InChild(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(SaveTest, AWriteCutShortByTheDiskLeavesTheOldFileAsItWasAndIsToldOnce) {
+  std::vector<uint8_t> file(904, 5);
+  file[0x387] = 0;
+  WriteSave(file);
+  ReadSaveFile();
+  SaveData.bestArcade1P = 1;
+  StderrCapture told;
+  // No file of the child may grow past 100 bytes: the write of the record fails part-way.
+  EXPECT_EQ(InChild([] {
+              signal(SIGXFSZ, SIG_IGN);
+              rlimit limit{100, 100};
+              if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+              // Every frame of a stage-clear sequence writes: the player hears of it once.
+              for (int frame = 0; frame < 30; ++frame) WriteSaveFile();
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(SaveBytes(), file);
+  EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
+  EXPECT_EQ(told.Lines(), std::vector<std::string>{
+                              SavePath() + " cannot be written (File too large): progress will not be saved"});
+}
+
+// The cases a player meets in a shared install, run by a user who is not root (root may write
+// into any folder and any file). As root the test drops to the user "nobody" in a child process.
+TEST_F(SaveTest, AsAnOrdinaryUserAFolderThatTakesNoNewFileStillKeepsTheSave) {
+  struct Case {
+    const char* name;
+    mode_t folderMode;
+    int saveMode;  // -1: no save.ini
+    bool written;
+    const char* told;  // after the folder's "save.ini "; empty: nothing
+  };
+  const Case cases[] = {
+      {"folder 0555, save.ini 0666", 0555, 0666, true, ""},
+      {"folder 0755 of another user, save.ini 0666", 0755, 0666, true, ""},
+      {"folder 0777, save.ini 0666", 0777, 0666, true, ""},
+      {"folder 0555, no save.ini", 0555, -1, false,
+       "cannot be written (Permission denied): progress will not be saved"},
+      {"folder 0777, save.ini 0644 of another user", 0777, 0644, false,
+       "is read-only: progress will not be saved"},
+  };
+  // The way down to the folder must be open to the other user.
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  const bool asRoot = geteuid() == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSaveState();
+    fs::remove(SavePath());
+    std::vector<uint8_t> file(904, 3);
+    file[0x387] = 0;
+    if (c.saveMode >= 0) {
+      WriteSave(file);
+      ASSERT_EQ(chmod(SavePath().c_str(), static_cast<mode_t>(c.saveMode)), 0);
+    }
+    ASSERT_EQ(chmod(ExeFolder().c_str(), c.folderMode), 0);
+    StderrCapture told;
+    const int code = InChild([asRoot] {
+      if (asRoot && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+        return 77;
+      }
+      if (geteuid() == 0) return 77;
+      ReadSaveFile();
+      SaveData.bestArcade1P = 4242;
+      WriteSaveFile();
+      WriteSaveFile();
+      return 0;
+    });
+    ASSERT_EQ(chmod(ExeFolder().c_str(), 0755), 0);
+    if (code == 77) GTEST_SKIP() << "root here, and the test could not become the user nobody";
+    ASSERT_EQ(code, 0);
+    if (c.written) {
+      std::vector<uint8_t> bytes = SaveBytes();
+      ASSERT_EQ(bytes.size(), 904u);
+      EXPECT_EQ(Le32(bytes, 0), 4242u);
+      struct stat st;
+      ASSERT_EQ(stat(SavePath().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, static_cast<mode_t>(c.saveMode));
+    } else {
+      EXPECT_EQ(fs::exists(SavePath()), c.saveMode >= 0);
+      if (c.saveMode >= 0) EXPECT_EQ(SaveBytes(), file);
+    }
+    std::vector<std::string> expected;
+    if (c.told[0] != '\0') expected.push_back(SavePath() + " " + c.told);
+    EXPECT_EQ(told.Lines(), expected);
+    EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
+  }
+}
+
+TEST_F(SaveTest, ASaveIniThatIsALinkStaysALinkAndItsFileIsReplaced) {
+  struct Case {
+    const char* name;
+    const char* linkTarget;   // as stored in the link; "@" stands for the test's folder
+    const char* file;         // the file that ends up holding the record, under the test's folder
+    bool fileExists;          // before the write
+  };
+  const Case cases[] = {
+      {"relative link", "real/save.dat", "bin/real/save.dat", true},
+      {"absolute link into another folder", "@/shared/save.ini", "shared/save.ini", true},
+      {"link to a file not made yet", "real/new.dat", "bin/real/new.dat", false},
+      {"link to a link", "hop", "bin/real/save.dat", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(SavePath());
+    fs::remove_all(ExeFolder() + "/real");
+    fs::remove_all(dir / "shared");
+    fs::remove(ExeFolder() + "/hop");
+    fs::create_directories(ExeFolder() + "/real");
+    fs::create_directories(dir / "shared");
+    fs::create_symlink("real/save.dat", ExeFolder() + "/hop");
+    std::string target = c.linkTarget;
+    if (target[0] == '@') target = dir.path() + target.substr(1);
+    fs::create_symlink(target, SavePath());
+    std::vector<uint8_t> old(904, 9);
+    old[0x387] = 0;
+    if (c.fileExists) testdata::WriteFile(dir / c.file, old);
+    ResetSaveState();
+    StderrCapture told;
+    ReadSaveFile();
+    EXPECT_EQ(SaveData.bestArcade1P, c.fileExists ? 0x09090909 : 0);
+    SaveData.bestArcade1P = 777;
+    WriteSaveFile();
+    WriteSaveFile();
+    EXPECT_TRUE(fs::is_symlink(SavePath()));
+    EXPECT_EQ(fs::read_symlink(SavePath()).string(), target);
+    std::vector<uint8_t> bytes = testdata::ReadFile(dir / c.file);
+    ASSERT_EQ(bytes.size(), 904u);
+    EXPECT_EQ(Le32(bytes, 0), 777u);
+    EXPECT_FALSE(fs::exists(dir / (std::string(c.file) + ".tmp")));
+    EXPECT_EQ(told.Text(), "");
+  }
+}
+
+TEST_F(SaveTest, ALinkIntoAMissingFolderIsToldOnceAndTheGameGoesOn) {
+  fs::create_symlink(dir / "gone/save.ini", SavePath());
+  StderrCapture told;
+  ReadSaveFile();
+  EXPECT_EQ(SaveData.keyBindings.attack, 0x20);  // as with no save.ini
+  for (int frame = 0; frame < 10; ++frame) WriteSaveFile();
+  EXPECT_TRUE(fs::is_symlink(SavePath()));
+  EXPECT_EQ(told.Lines(),
+            std::vector<std::string>{
+                SavePath() + " cannot be written (No such file or directory): progress will not be saved"});
+}
+
+TEST_F(SaveTest, ATemporaryFileLeftByACrashIsClearedAndItsNameUsedAgain) {
+  std::vector<uint8_t> file(904, 1);
+  file[0x387] = 0;
+  WriteSave(file);
+  ASSERT_EQ(chmod(SavePath().c_str(), 0600), 0);
+  // What a crash between the temporary file's creation and its rename leaves.
+  testdata::WriteFile(SavePath() + ".tmp", {1, 2, 3});
+  // A link of that name is removed, not written through.
+  testdata::WriteFile(dir / "victim", {4, 5, 6});
+  ReadSaveFile();
+  SaveData.bestArcade1P = 31;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "a file left behind" : "a link left behind");
+    if (round == 1) {
+      fs::remove(SavePath() + ".tmp");
+      fs::create_symlink(dir / "victim", SavePath() + ".tmp");
+    }
+    WriteSaveFile();
+    EXPECT_EQ(Le32(SaveBytes(), 0), 31u);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(ExeFolder())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"save.ini"});
+    struct stat st;
+    ASSERT_EQ(stat(SavePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);  // the replaced file keeps its permissions
+  }
+  EXPECT_EQ(testdata::ReadFile(dir / "victim"), (std::vector<uint8_t>{4, 5, 6}));
 }
 
 TEST_F(SaveTest, AFileThatExistsButCannotBeReadIsNeverOverwrittenWithDefaults) {
