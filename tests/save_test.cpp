@@ -203,6 +203,8 @@ TEST_F(SaveTest, AsAnOrdinaryUserAFolderThatTakesNoNewFileStillKeepsTheSave) {
   const bool asRoot = geteuid() == 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // The test's own files belong to another user only when the test runs as root.
+    if (!asRoot && std::strstr(c.name, "another user") != nullptr) continue;
     ResetSaveState();
     fs::remove(SavePath());
     std::vector<uint8_t> file(904, 3);
