@@ -68,8 +68,10 @@ std::unique_ptr<Picture> LoadPicture(const char* path) {
   DecodedImage companion;
   if (companionRead && !DecodeImage(bytes.data(), bytes.size(), &companion, &why)) {
     ReportLoadFailure("alpha picture", companionPath.c_str(), why);
-  } else if (companionRead && (companion.width != image.width || companion.height != image.height)) {
-    ReportLoadFailure("alpha picture", companionPath.c_str(), "its size differs from the picture's");
+  } else if (companionRead &&
+             (companion.width != image.width || companion.height != image.height)) {
+    ReportLoadFailure("alpha picture", companionPath.c_str(),
+                      "its size differs from the picture's");
   }
   if (companionRead && companion.width == image.width && companion.height == image.height) {
     for (size_t i = 0; i < image.pixels.size(); ++i) {

@@ -21,7 +21,8 @@ extern "C" {
 namespace platform {
 namespace {
 
-constexpr const char* kTooLarge = "the picture is too large (over 16384 pixels a side or 64 megapixels)";
+constexpr const char* kTooLarge =
+    "the picture is too large (over 16384 pixels a side or 64 megapixels)";
 
 bool SizeAllowed(uint64_t width, uint64_t height) {
   return width > 0 && height > 0 && width <= static_cast<uint64_t>(kMaxImageSide) &&

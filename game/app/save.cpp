@@ -56,7 +56,8 @@ void ReadSaveFile() {
       SetDefaultSaveData();
       SaveFile.writeBlocked = true;
       TellSaveTrouble("cannot be read (" + std::string(why != nullptr ? why : "unknown error") +
-                      "): the game starts with the default settings, and progress will not be saved");
+                      "): the game starts with the default settings, and progress will not be "
+                      "saved");
       return;
     case SmallFileRead::Read:
       // The content is used as it reads; a short file leaves the rest zero.
