@@ -240,13 +240,12 @@ Buffer Voice(const VoiceRecipe& recipe) {
     if (recipe.consonant != 0 && t < onset + 0.02) {
       const double len = onset + 0.02;
       double level = recipe.consonant == 'k' || recipe.consonant == 't'
-                         ? PercEnvelope(t, 0.001, 0.006) * 3.0
+                         ? PercEnvelope(t, 0.001, 0.006) * 0.7
                          : NoteEnvelope(t, len - 0.02, 0.01, 0.02);
       v += hiss.Step(noise.Next()) * level * (recipe.consonant == 'h' ? 0.5 : 0.8);
     }
     b.samples[i] = static_cast<float>(v);
   }
-  b.Normalise(0.8f);
   return b;
 }
 
@@ -295,8 +294,16 @@ std::vector<ShortSound> MakeShortSounds() {
       {"se/Item1.wav", Item1()},   {"se/Select.wav", Select()},
       {"se/Dead1.wav", Dead1()},   {"se/SuperAction.wav", SuperAction()},
   };
-  for (ShortSound& s : sounds) s.buffer.Normalise(0.8f);
+  // The noisy ones would be heard quieter than the rest for the same peak.
+  for (ShortSound& s : sounds) {
+    if (s.path == "se/NoHit2.wav" || s.path == "se/Dead1.wav" || s.path == "se/Hit1.wav") s.buffer.RoundPeaks(2.0);
+  }
   for (const VoiceRecipe& recipe : kVoices) sounds.push_back({recipe.path, Voice(recipe)});
+  // The platform's resampling of a half-rate voice rings a little past its true peak (up to
+  // 0.8 dB on the hisses): a voice keeps a dB more in hand so that it peaks at -6 dBFS as heard.
+  for (ShortSound& s : sounds) {
+    s.buffer.Master(s.buffer.rate == kEffectRate ? kShortPeakDb : kShortPeakDb - 1.0, kShortLoudnessDb);
+  }
   return sounds;
 }
 
