@@ -39,7 +39,7 @@ void MixLimiter::Process(const int32_t* sum, size_t frames, int16_t* out) {
   }
   size_t first = 0;  // the first peak not yet behind the frame being written
   for (size_t n = 0; n < frames; ++n) {
-    double gain = Released(gain_, 1.0);
+    double gain = Released(reading_.gain, 1.0);
     while (first < peaks.size() && peaks[first].first < n) ++first;
     // Each peak within the look-ahead pulls the gain down a straight line that reaches its
     // needed gain at the peak itself.
@@ -49,10 +49,10 @@ void MixLimiter::Process(const int32_t* sum, size_t frames, int16_t* out) {
       gain = std::min(gain, need + (1.0 - need) * distance / static_cast<double>(kAhead));
     }
     if (first < peaks.size() && peaks[first].first == n) {
-      ++overflows_;
-      lastOverflow_ = static_cast<int64_t>(written_ + n);
+      ++reading_.overflowFrames;
+      reading_.lastOverflowFrame = static_cast<int64_t>(reading_.framesMixed + n);
     }
-    gain_ = gain;
+    reading_.gain = gain;
     for (size_t c = 0; c < 2; ++c) {
       const int32_t s = sum[2 * n + c];
       // At a gain of 1 the sum is inside the range (or the gain would be lower): it passes as is.
@@ -60,13 +60,13 @@ void MixLimiter::Process(const int32_t* sum, size_t frames, int16_t* out) {
       const int16_t o = gain == 1.0 ? static_cast<int16_t>(s)
                                     : static_cast<int16_t>(std::clamp<long>(std::lrint(s * gain), -32768, 32767));
       out[2 * n + c] = o;
-      sumEnergy_ += static_cast<double>(s) * s;
-      outputEnergy_ += static_cast<double>(o) * o;
+      reading_.sumEnergy += static_cast<double>(s) * s;
+      reading_.outputEnergy += static_cast<double>(o) * o;
     }
   }
-  written_ += frames;
+  reading_.framesMixed += frames;
 }
 
-void MixLimiter::Skip(size_t frames) { gain_ = Released(gain_, static_cast<double>(frames)); }
+void MixLimiter::Skip(size_t frames) { reading_.gain = Released(reading_.gain, static_cast<double>(frames)); }
 
 }  // namespace platform

@@ -117,8 +117,7 @@ void MixSound(int16_t* out, int frames) {
 
 MixLimiterReading MixLimiterNow() {
   std::lock_guard<std::mutex> lock(g_mutex);
-  return {g_limiter.Gain(),           g_limiter.FramesWritten(), g_limiter.OverflowFrames(),
-          g_limiter.LastOverflowFrame(), g_limiter.SumEnergy(),     g_limiter.OutputEnergy()};
+  return g_limiter.Reading();
 }
 
 int SoundLengthFrames(int handle) {

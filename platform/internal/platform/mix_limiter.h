@@ -12,12 +12,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/internal.h"
+
 namespace platform {
 
 class MixLimiter {
  public:
-  // 3 ms: the gain falls along a straight line over at most this many frames before a peak,
-  // short enough to stay ahead of the quickest attack of a hit, long enough to be no click.
+  // 3 ms: the gain falls along a straight line over at most this many frames before a peak, long
+  // enough for the fall to be no click, short enough not to duck the sound ahead of the peak.
   static constexpr int kLookAheadFrames = 132;
   // The release's time constant (50 ms): after a peak the gain climbs back toward 1 along an
   // exponential, slow enough not to pump with the beat of a fight, quick enough that the next
@@ -37,25 +39,11 @@ class MixLimiter {
   void Skip(size_t frames);
   void Reset() { *this = MixLimiter(); }
 
-  // The gain at the last frame written (1: nothing held back).
-  double Gain() const { return gain_; }
-  // Frames written so far, those whose sum passed the 16-bit range, and the index of the last of
-  // them (-1: none yet).
-  uint64_t FramesWritten() const { return written_; }
-  uint64_t OverflowFrames() const { return overflows_; }
-  int64_t LastOverflowFrame() const { return lastOverflow_; }
-  // The energy (sum of squared samples) of the voices' sum and of the output, over every frame
-  // written: how much loudness the limiter has taken.
-  double SumEnergy() const { return sumEnergy_; }
-  double OutputEnergy() const { return outputEnergy_; }
+  // Its gain now, the frames it has written, the overflows among them and the energy it took.
+  const MixLimiterReading& Reading() const { return reading_; }
 
  private:
-  double gain_ = 1.0;
-  uint64_t written_ = 0;
-  uint64_t overflows_ = 0;
-  int64_t lastOverflow_ = -1;
-  double sumEnergy_ = 0;
-  double outputEnergy_ = 0;
+  MixLimiterReading reading_{1.0, 0, 0, -1, 0.0, 0.0};
 };
 
 }  // namespace platform
