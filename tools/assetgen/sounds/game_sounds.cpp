@@ -56,9 +56,14 @@ Buffer NoHit1() {  // a whoosh
                     [](double t) { return NoteEnvelope(t, 0.10, 0.04, 0.08); });
 }
 
+// How hard a noisy effect's tallest peaks are rounded off: without it, those few peaks would
+// hold the effect quieter than the rest of the set.
+constexpr double kNoisePeakDrive = 2.0;
+
 Buffer NoHit2() {  // a quick swing
-  return SweptNoise(0.12, 1400, 5000, 3.0, 202,
-                    [](double t) { return PercEnvelope(t, 0.02, 0.04); });
+  Buffer b = SweptNoise(0.12, 1400, 5000, 3.0, 202, [](double t) { return PercEnvelope(t, 0.02, 0.04); });
+  b.RoundPeaks(kNoisePeakDrive);
+  return b;
 }
 
 Buffer Hit1() {  // a punch landing
@@ -72,6 +77,7 @@ Buffer Hit1() {  // a punch landing
     const double crack = low.Step(noise.Next()) * PercEnvelope(t, 0.0005, 0.015);
     b.samples[i] = static_cast<float>(0.8 * body + 0.9 * crack);
   }
+  b.RoundPeaks(kNoisePeakDrive);
   return b;
 }
 
@@ -125,6 +131,7 @@ Buffer Dead1() {  // a burst that sinks away
     const double body = Thump(t, 320, 55, 0.08) * PercEnvelope(t, 0.002, 0.1);
     b.samples[i] = static_cast<float>(burst + 0.6 * body);
   }
+  b.RoundPeaks(kNoisePeakDrive);
   return b;
 }
 
@@ -294,10 +301,6 @@ std::vector<ShortSound> MakeShortSounds() {
       {"se/Item1.wav", Item1()},   {"se/Select.wav", Select()},
       {"se/Dead1.wav", Dead1()},   {"se/SuperAction.wav", SuperAction()},
   };
-  // The noisy ones would be heard quieter than the rest for the same peak.
-  for (ShortSound& s : sounds) {
-    if (s.path == "se/NoHit2.wav" || s.path == "se/Dead1.wav" || s.path == "se/Hit1.wav") s.buffer.RoundPeaks(2.0);
-  }
   for (const VoiceRecipe& recipe : kVoices) sounds.push_back({recipe.path, Voice(recipe)});
   // The platform's resampling of a half-rate voice rings a little past its true peak (up to
   // 0.8 dB on the hisses): a voice keeps a dB more in hand so that it peaks at -6 dBFS as heard.
