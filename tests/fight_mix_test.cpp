@@ -1,9 +1,9 @@
 // The sound of a busy fight through the real program: the generated sound set in the game's data
-// folder, ARCADE stage 0 with two players chosen by keys from the title, both walking into the
-// enemies and attacking without pause, for 25 seconds of play. What a device would have played is
-// kept frame by frame and measured: no sample reaches full scale, the limiter lets go within its
-// release time after every peak, and the fight is as loud as the sounds' headroom says it should
-// be, not turned down to make room.
+// folder, ARCADE with two players chosen by keys from the title, on a stage 0 crowded with walkers
+// that keep pressing round the players, both players walking into them and attacking without
+// pause, for 25 seconds of play. What a device would have played is kept frame by frame and
+// measured: no sample reaches full scale, the limiter lets go within its release time after every
+// peak, and the fight stays loud: the limiter takes little of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +20,6 @@
 #include "game_sounds.h"
 #include "platform/headless.h"
 #include "platform/internal.h"
-#include "platform/mix_limiter.h"
 #include "platform/platform.h"
 #include "play/stage_tables.h"
 #include "players/player.h"
@@ -77,14 +76,19 @@ ClipFigures Measure(const std::vector<int16_t>& mix) {
 constexpr int kSpecialButton = 1;
 constexpr int kAttackButton = 2;
 
+// Whether an enemy is alive and on screen (a record never placed has its box at 0 or -100).
+bool AliveOnScreen(const Enemy& e) {
+  if (e.kind == 0 || e.dead != 0 || e.hp <= 0 || e.hitbox.left == 0.0f || e.hitbox.left == -100.0f) return false;
+  return e.hitbox.right >= 0.0f && e.hitbox.left <= 640.0f;
+}
+
 // The nearest living enemy on screen, by the centre of its box, and the distance to it.
 const Enemy* Nearest(const Player& p, float* dx) {
   const float centre = (p.bodyBox.left + p.bodyBox.right) * 0.5f;
   const Enemy* best = nullptr;
   for (int i = 1; i < kEnemySlotCount; ++i) {
     const Enemy& e = Enemies.EnemySlots[i];
-    if (e.kind == 0 || e.dead != 0 || e.hitbox.left == 0.0f || e.hitbox.left == -100.0f) continue;
-    if (e.hitbox.right < -40.0f || e.hitbox.left > 680.0f) continue;
+    if (!AliveOnScreen(e)) continue;
     const float d = (e.hitbox.left + e.hitbox.right) * 0.5f - centre;
     if (best == nullptr || std::fabs(d) < std::fabs(*dx)) {
       best = &e;
@@ -100,8 +104,7 @@ void Crowd() {
   int n = 0;
   for (int i = 1; i < kEnemySlotCount; ++i) {
     Enemy& e = Enemies.EnemySlots[i];
-    if (e.kind == 0 || e.dead != 0 || e.hp <= 0 || e.hitbox.left == 0.0f || e.hitbox.left == -100.0f) continue;
-    if (e.hitbox.right < 0.0f || e.hitbox.left > 640.0f) continue;
+    if (!AliveOnScreen(e)) continue;
     const Player& p = Players.PlayerSlots[n++ % 2];
     const float front = (p.bodyBox.left + p.bodyBox.right) * 0.5f + (p.facing == 0 ? 30.0f : -30.0f);
     e.offsetX += front - (e.hitbox.left + e.hitbox.right) * 0.5f;
