@@ -237,7 +237,17 @@ int ClearDrawScreen(const void*) {
 int ScreenFlip() {
   if (!g_initialised) return -1;
   LogCall("ScreenFlip", {});
-  if (!ActiveBackend().AudioDeviceRunning()) MixSound(nullptr, kMixRate / 60);
+  if (!ActiveBackend().AudioDeviceRunning()) {
+    constexpr int kFrames = kMixRate / 60;
+    if (g_hooks.captureMix) {
+      auto& captured = g_hooks.capturedMix;
+      const size_t at = captured.size();
+      captured.resize(at + kFrames * kMixChannels);
+      MixSound(captured.data() + at, kFrames);
+    } else {
+      MixSound(nullptr, kFrames);
+    }
+  }
   ActiveBackend().Present(FrameBuffer());
   return 0;
 }

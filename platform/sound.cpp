@@ -5,6 +5,9 @@
 // one that started longest ago starts over. The play state lives here and moves only through
 // MixSound: the audio thread calls it while a device runs, and ScreenFlip calls it otherwise, so
 // CheckSoundMem answers the same with or without a device. One mutex guards all of it.
+//
+// The voices are summed at full volume; the limiter at the end of the mix keeps the sum inside
+// the 16-bit range (platform/mix_limiter.h).
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "audio_decode.h"
+#include "platform/mix_limiter.h"
 #include "platform/internal.h"
 
 namespace platform {
@@ -35,6 +39,7 @@ std::map<int, Sound> g_sounds;  // by handle
 int g_nextSlot = 1;
 uint64_t g_playCounter = 0;
 std::vector<int32_t> g_mixBuffer;
+MixLimiter g_limiter;
 
 constexpr int kMaxBuffers = 3;
 
@@ -89,24 +94,30 @@ void MixSound(int16_t* out, int frames) {
   if (frames <= 0) return;
   const size_t count = static_cast<size_t>(frames);
   std::lock_guard<std::mutex> lock(g_mutex);
-  int32_t* mix = nullptr;
   if (out != nullptr) {
-    g_mixBuffer.assign(count * kMixChannels, 0);
-    mix = g_mixBuffer.data();
+    // The block and the limiter's look-ahead after it, from copies of the voices: what they will
+    // add next is known, as every sound is decoded in full.
+    const size_t ahead = count + MixLimiter::kLookAheadFrames;
+    g_mixBuffer.assign(ahead * kMixChannels, 0);
+    for (const auto& entry : g_sounds) {
+      for (Voice voice : entry.second.voices) AdvanceVoice(entry.second, &voice, g_mixBuffer.data(), ahead);
+    }
+    g_limiter.Process(g_mixBuffer.data(), count, out);
+  } else {
+    g_limiter.Skip(count);
   }
   for (auto& entry : g_sounds) {
     auto& sound = entry.second;
     auto& voices = sound.voices;
     voices.erase(std::remove_if(voices.begin(), voices.end(),
-                                [&](Voice& v) { return !AdvanceVoice(sound, &v, mix, count); }),
+                                [&](Voice& v) { return !AdvanceVoice(sound, &v, nullptr, count); }),
                  voices.end());
   }
-  if (out != nullptr) {
-    // Full volume, no attenuation: a sum past the int16 range clips.
-    for (size_t i = 0; i < count * kMixChannels; ++i) {
-      out[i] = static_cast<int16_t>(std::clamp<int32_t>(g_mixBuffer[i], -32768, 32767));
-    }
-  }
+}
+
+MixLimiterReading MixLimiterNow() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_limiter.Reading();
 }
 
 int SoundLengthFrames(int handle) {
@@ -124,6 +135,7 @@ void SoundReset() {
     g_nextSlot = 1;
     g_playCounter = 0;
     g_mixBuffer.clear();
+    g_limiter.Reset();
   }
   for (int handle : handles) ForgetHandleFile(handle);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -45,7 +46,10 @@ std::map<std::string, std::vector<uint8_t>> FilesUnder(const std::string& root) 
 struct Loudness {
   int peak = 0;
   double rms = 0;
+  double loudest = 0;  // RMS of the loudest 100 ms
 };
+
+double Dbfs(double level) { return 20 * std::log10(level / 32768); }
 
 // Plays a sound once from the top and measures the whole of it as the mixer gives it.
 Loudness Measure(int handle) {
@@ -61,6 +65,13 @@ Loudness Measure(int handle) {
     sum += static_cast<double>(s) * s;
   }
   l.rms = std::sqrt(sum / static_cast<double>(out.size()));
+  // The loudest 100 ms (the whole sound when it is shorter), in steps of 1 ms.
+  const size_t window = std::min<size_t>(platform::kMixRate / 10, static_cast<size_t>(frames)) * 2;
+  for (size_t start = 0; start + window <= out.size(); start += platform::kMixRate / 1000 * 2) {
+    double e = 0;
+    for (size_t i = start; i < start + window; ++i) e += static_cast<double>(out[i]) * out[i];
+    l.loudest = std::max(l.loudest, std::sqrt(e / static_cast<double>(window)));
+  }
   return l;
 }
 
@@ -93,18 +104,18 @@ class GameSoundsTest : public GameTest {
 std::unique_ptr<TempDir> GameSoundsTest::generated_;
 int GameSoundsTest::status_ = -1;
 
-TEST_F(GameSoundsTest, TheSetIsEverySoundTheGameOpensAndEachLoadsAndIsHeard) {
-  LinkGeneratedData();
-  ASSERT_EQ(PlatformInit(), 0);
+// Loads every sound the game opens, as the game loads it: the start-up set, then each stage's
+// music. Every file opened and how each is heard, by its path.
+std::map<std::string, Loudness> LoadAndMeasureEverySound() {
+  std::map<std::string, Loudness> heard;
+  if (PlatformInit() != 0) return heard;
   LoadAll();
-  std::set<std::string> opened;
-  std::vector<std::pair<std::string, int>> handles;  // each sound file and the handle it got
-  std::vector<platform::LoggedCall> loads = CallsOf("LoadSoundMem");
-  ASSERT_EQ(loads.size(), static_cast<size_t>(SoundCount));
-  for (int i = 0; i < SoundCount; ++i) {
+  const std::vector<platform::LoggedCall> loads = CallsOf("LoadSoundMem");
+  EXPECT_EQ(loads.size(), static_cast<size_t>(SoundCount));
+  for (int i = 0; i < SoundCount && static_cast<size_t>(i) < loads.size(); ++i) {
     EXPECT_EQ(loads[static_cast<size_t>(i)].text, kSoundPaths[i]);
-    opened.insert(kSoundPaths[i]);
-    handles.emplace_back(kSoundPaths[i], Assets.SoundHandles[i]);
+    EXPECT_NE(Assets.SoundHandles[i], -1) << kSoundPaths[i];
+    heard[kSoundPaths[i]] = Measure(Assets.SoundHandles[i]);
   }
   // Every StageId there is: the ones with music load it now, from beside the program.
   int stagePieces = 0;
@@ -114,23 +125,24 @@ TEST_F(GameSoundsTest, TheSetIsEverySoundTheGameOpensAndEachLoadsAndIsHeard) {
     LoadStageBgm();
     const auto stageLoads = CallsOf("LoadSoundMem");
     if (stageLoads.empty()) continue;
-    ASSERT_EQ(stageLoads.size(), 1u) << id;
+    EXPECT_EQ(stageLoads.size(), 1u) << id;
     ++stagePieces;
-    opened.insert(stageLoads[0].text);
-    SCOPED_TRACE(stageLoads[0].text);
     // Measured now: the next stage's load deletes it.
-    EXPECT_NE(Assets.StageBgm, -1);
-    const Loudness l = Measure(Assets.StageBgm);
-    EXPECT_GT(l.peak, 16000);
-    EXPECT_GT(l.rms, 1000);
+    EXPECT_NE(Assets.StageBgm, -1) << stageLoads[0].text;
+    heard[stageLoads[0].text] = Measure(Assets.StageBgm);
   }
   EXPECT_EQ(stagePieces, 8);
+  return heard;
+}
 
-  for (const auto& [path, handle] : handles) {
+TEST_F(GameSoundsTest, TheSetIsEverySoundTheGameOpensAndEachLoadsAndIsHeard) {
+  LinkGeneratedData();
+  const std::map<std::string, Loudness> heard = LoadAndMeasureEverySound();
+  std::set<std::string> opened;
+  for (const auto& [path, l] : heard) {
     SCOPED_TRACE(path);
-    ASSERT_NE(handle, -1);
-    const Loudness l = Measure(handle);
-    EXPECT_GT(l.peak, 16000);
+    opened.insert(path);
+    EXPECT_GT(l.peak, 6000);
     EXPECT_GT(l.rms, 1000);
   }
 
@@ -144,6 +156,58 @@ TEST_F(GameSoundsTest, TheSetIsEverySoundTheGameOpensAndEachLoadsAndIsHeard) {
   }
   EXPECT_EQ(written, opened);
   EXPECT_EQ(contents.size(), files.size());
+}
+
+// The game plays every sound at full volume and several at once: each effect and voice keeps
+// 6 dB of headroom and they are heard alike (the loudest 100 ms of each within 2 dB of the rest),
+// and the music sits at least 4 dB below the quietest of them, so that a fight's effects are
+// heard over it.
+TEST_F(GameSoundsTest, TheSetIsMasteredWithHeadroomAndEvenLoudness) {
+  LinkGeneratedData();
+  struct Class {
+    const char* folder;
+    double highestPeakDb;   // no sound of the class peaks above this
+    double loudestLowDb;    // the loudest 100 ms of each lie between these
+    double loudestHighDb;
+  };
+  const Class classes[] = {
+      {"data/se/", -5.9, -18.0, -15.9},
+      {"data/voice/", -5.9, -18.0, -15.9},
+      {"data/bgm/", -9.9, -24.0, -21.9},
+  };
+  const std::map<std::string, Loudness> heard = LoadAndMeasureEverySound();
+  ASSERT_EQ(heard.size(), 40u);
+  double quietestShort = 0, loudestMusic = -100;
+  for (const auto& [path, l] : heard) {
+    if (path.rfind("data/bgm/", 0) == 0) {
+      loudestMusic = std::max(loudestMusic, Dbfs(l.loudest));
+    } else {
+      quietestShort = std::min(quietestShort, Dbfs(l.loudest));
+    }
+  }
+  EXPECT_LE(loudestMusic, quietestShort - 4.0);
+  for (const Class& c : classes) {
+    SCOPED_TRACE(c.folder);
+    int members = 0;
+    double lowestPeak = 0, highestPeak = -100, quietest = 0, loudest = -100;
+    for (const auto& [path, l] : heard) {
+      if (path.rfind(c.folder, 0) != 0) continue;
+      SCOPED_TRACE(path);
+      ++members;
+      EXPECT_LE(Dbfs(l.peak), c.highestPeakDb);
+      EXPECT_GE(Dbfs(l.loudest), c.loudestLowDb);
+      EXPECT_LE(Dbfs(l.loudest), c.loudestHighDb);
+      lowestPeak = std::min(lowestPeak, Dbfs(l.peak));
+      highestPeak = std::max(highestPeak, Dbfs(l.peak));
+      quietest = std::min(quietest, Dbfs(l.loudest));
+      loudest = std::max(loudest, Dbfs(l.loudest));
+      std::printf("%-28s peak %6.1f dBFS, RMS %6.1f dBFS, loudest 100 ms %6.1f dBFS\n", path.c_str(),
+                  Dbfs(l.peak), Dbfs(l.rms), Dbfs(l.loudest));
+    }
+    EXPECT_GT(members, 0);
+    std::printf("%s: peaks %.1f to %.1f dBFS, loudest 100 ms %.1f to %.1f dBFS\n", c.folder, lowestPeak,
+                highestPeak, quietest, loudest);
+  }
 }
 
 TEST_F(GameSoundsTest, EveryRunWritesTheSameBytes) {

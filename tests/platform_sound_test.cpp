@@ -1,5 +1,6 @@
 // Sound handles, playback buffers, the mixer and the WAV/MP3 decoders, through the platform API
 // on the headless backend (each ScreenFlip advances the mixer by 1/60 s).
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "archive/file_access.h"
 #include "platform_fixture.h"
 #include "platform/internal.h"
+#include "platform/mix_limiter.h"
 #include "platform/platform.h"
 #include "recording_table.h"
 #include "stderr_capture.h"
@@ -350,7 +352,7 @@ TEST_F(SoundTest, NothingPlayingMixesSilence) {
   for (int16_t s : Mix(64)) ASSERT_EQ(s, 0);
 }
 
-TEST_F(SoundTest, VoicesSumAndClipAtFullVolume) {
+TEST_F(SoundTest, VoicesSumAtFullVolumeWhileTheSumStaysInsideTheRange) {
   struct Case {
     const char* name;
     int16_t levelA;
@@ -363,9 +365,8 @@ TEST_F(SoundTest, VoicesSumAndClipAtFullVolume) {
       {"two sounds sum", 1000, 1, 234, 1, 1234},
       {"two voices of one sound sum", 1000, 2, 0, 0, 2000},
       {"opposite signs cancel", 5000, 1, -5000, 1, 0},
-      {"loud voices clip high", 20000, 3, 0, 0, 32767},
-      {"loud voices clip low", -20000, 2, -30000, 1, -32768},
-      {"at the edge no clip", 32000, 1, 767, 1, 32767},
+      {"at the top edge", 32000, 1, 767, 1, 32767},
+      {"at the bottom edge", -30000, 1, -2768, 1, -32768},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -375,8 +376,126 @@ TEST_F(SoundTest, VoicesSumAndClipAtFullVolume) {
     for (int i = 0; i < c.playsB; ++i) ASSERT_EQ(PlaySoundMem(b, PLAYTYPE_BACK, TRUE), 0);
     const auto out = Mix(10);
     for (int16_t s : out) ASSERT_EQ(s, c.expected);
+    EXPECT_EQ(platform::MixLimiterNow().gain, 1.0);
+    EXPECT_EQ(platform::MixLimiterNow().overflowFrames, 0u);
     DeleteSoundMem(a, FALSE);
     DeleteSoundMem(b, FALSE);
+  }
+}
+
+// The limiter at the end of the mix, mixed one frame at a time so that its gain is seen at every
+// frame (the look-ahead makes the result the same in blocks of any size). Each sound is a level
+// after some silence, so the mixer knows each rise before it comes. For every case: where the
+// voices' sum is inside the 16-bit range and nothing is held back the output is the sum itself;
+// elsewhere it is the sum times the gain, never clamped, and where the sum passes the range it
+// ends at the ceiling; the gain falls only within the look-ahead before a peak and along a
+// straight line, climbs back after it no faster than the release and is exactly 1 again within
+// the release time.
+TEST_F(SoundTest, TheLimiterHoldsTheMixInsideTheRangeWithoutClampingOrClicks) {
+  using platform::MixLimiter;
+  struct Part {
+    int silence;  // frames before the level
+    int frames;   // frames of the level
+    int16_t level;
+    int sounds;  // loaded this many times, each played `plays` times
+    int plays;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Part> parts;
+    double lowestGain;  // 1: the limiter never acts
+  };
+  constexpr int kFrames = 32000;  // long enough for the release to end
+  const Case cases[] = {
+      {"silence", {}, 1.0},
+      {"one voice at full scale", {{0, kFrames, 32767, 1, 1}}, 1.0},
+      {"one voice at the bottom of the range", {{0, kFrames, -32768, 1, 1}}, 1.0},
+      {"two voices that overflow", {{0, kFrames, 20000, 1, 1}, {500, 1000, 20000, 1, 1}},
+       MixLimiter::kCeiling / 40000},
+      {"a burst of many voices", {{0, kFrames, 1000, 1, 1}, {400, 2000, -15000, 8, 3}},
+       MixLimiter::kCeiling / 359000},
+      {"a step back to quiet", {{0, kFrames, 300, 1, 1}, {300, 200, 30000, 1, 3}},
+       MixLimiter::kCeiling / 90300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int32_t> sum(kFrames, 0);
+    std::vector<int> handles;
+    for (size_t p = 0; p < c.parts.size(); ++p) {
+      const Part& part = c.parts[p];
+      std::vector<int16_t> samples(static_cast<size_t>(part.silence), 0);
+      samples.resize(static_cast<size_t>(part.silence + part.frames), part.level);
+      for (int k = 0; k < part.sounds; ++k) {
+        const int h = Load("part" + std::to_string(p) + "_" + std::to_string(k) + ".wav",
+                           testdata::EncodeWav(samples, 1, platform::kMixRate));
+        ASSERT_NE(h, -1);
+        handles.push_back(h);
+        for (int i = 0; i < part.plays; ++i) ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
+      }
+      for (size_t i = 0; i < samples.size() && i < sum.size(); ++i) sum[i] += samples[i] * part.sounds * part.plays;
+    }
+    const auto before = platform::MixLimiterNow();
+    std::vector<int16_t> out;
+    std::vector<double> gain;
+    for (int n = 0; n < kFrames; ++n) {
+      const auto frame = Mix(1);
+      ASSERT_EQ(frame[0], frame[1]) << n;
+      out.push_back(frame[0]);
+      gain.push_back(platform::MixLimiterNow().gain);
+    }
+    const auto after = platform::MixLimiterNow();
+
+    int firstOverflow = -1, lastOverflow = -1;
+    for (int n = 0; n < kFrames; ++n) {
+      if (sum[static_cast<size_t>(n)] > 32767 || sum[static_cast<size_t>(n)] < -32768) {
+        if (firstOverflow < 0) firstOverflow = n;
+        lastOverflow = n;
+      }
+    }
+    const double lowest = *std::min_element(gain.begin(), gain.end());
+    EXPECT_NEAR(lowest, c.lowestGain, 1e-9);
+    EXPECT_EQ(after.framesMixed - before.framesMixed, static_cast<uint64_t>(kFrames));
+    if (c.lowestGain == 1.0) {
+      EXPECT_EQ(firstOverflow, -1);
+      EXPECT_EQ(after.overflowFrames, before.overflowFrames);
+    } else {
+      ASSERT_GE(firstOverflow, MixLimiter::kLookAheadFrames);
+      EXPECT_EQ(after.overflowFrames - before.overflowFrames, static_cast<uint64_t>(lastOverflow - firstOverflow + 1));
+      EXPECT_EQ(after.lastOverflowFrame, static_cast<int64_t>(before.framesMixed) + lastOverflow);
+    }
+
+    const double maxRise = 1.0 / (MixLimiter::kReleaseSeconds * platform::kMixRate) + MixLimiter::kReleasedWithin;
+    const double maxFall = (1.0 - c.lowestGain) / MixLimiter::kLookAheadFrames + 1e-12;
+    const int releaseFrames = static_cast<int>(0.56 * platform::kMixRate);
+    for (int n = 0; n < kFrames; ++n) {
+      SCOPED_TRACE(n);
+      const int32_t s = sum[static_cast<size_t>(n)];
+      const double g = gain[static_cast<size_t>(n)];
+      const double previous = n == 0 ? 1.0 : gain[static_cast<size_t>(n) - 1];
+      ASSERT_LE(g, 1.0);
+      if (g == 1.0) {
+        ASSERT_EQ(out[static_cast<size_t>(n)], s);
+      } else {
+        ASSERT_EQ(out[static_cast<size_t>(n)], std::lrint(s * g));
+      }
+      if (s > 32767 || s < -32768) {
+        ASSERT_NEAR(std::abs(out[static_cast<size_t>(n)]), MixLimiter::kCeiling, 1.0);
+      }
+      // Untouched until the look-ahead reaches the first peak; exactly 1 again after the release.
+      if (firstOverflow < 0 || n < firstOverflow - MixLimiter::kLookAheadFrames) {
+        ASSERT_EQ(g, 1.0);
+      }
+      if (lastOverflow >= 0 && n >= lastOverflow + releaseFrames) {
+        ASSERT_EQ(g, 1.0);
+      }
+      // Smooth both ways, and only rising once the last peak is past.
+      ASSERT_LE(previous - g, maxFall);
+      ASSERT_LE(g - previous, maxRise);
+      if (lastOverflow >= 0 && n > lastOverflow) {
+        ASSERT_GE(g, previous);
+      }
+    }
+    for (int h : handles) DeleteSoundMem(h, FALSE);
   }
 }
 

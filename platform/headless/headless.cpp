@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace headless {
 namespace {
@@ -75,6 +76,10 @@ void FailPlatformInit(bool fail) { platform::Hooks().failInit = fail; }
 void FailSetDrawScreen(bool fail) { platform::Hooks().failSetDrawScreen = fail; }
 void FailClearDrawScreen(bool fail) { platform::Hooks().failClear = fail; }
 void RequestCloseAfterFlips(int flips) { g_state.closeAfterFlips = flips < 0 ? 0 : flips; }
+
+void CaptureMix(bool capture) { platform::Hooks().captureMix = capture; }
+
+std::vector<int16_t> TakeCapturedMix() { return std::exchange(platform::Hooks().capturedMix, {}); }
 
 void SeedRand(uint64_t seed) {
   g_state.seed = seed;

@@ -74,6 +74,19 @@ constexpr int kMixChannels = 2;
 void MixSound(int16_t* out, int frames);
 // The decoded length of a loaded sound in mixer frames; -1 for a handle that is not a sound.
 int SoundLengthFrames(int handle);
+// The limiter at the end of the mix, as it stands: its gain at the last frame mixed (1 when
+// nothing is held back), the frames mixed into an output so far, how many of them had a sum past
+// the 16-bit range and the index of the last of those (-1: none), and the energy (sum of squared
+// samples) of the voices' sum and of the output over those frames.
+struct MixLimiterReading {
+  double gain;
+  uint64_t framesMixed;
+  uint64_t overflowFrames;
+  int64_t lastOverflowFrame;
+  double sumEnergy;
+  double outputEnergy;
+};
+MixLimiterReading MixLimiterNow();
 
 // ---------------------------------------------------------------------------------------------
 // Module lifecycles, called by the core in PlatformInit and PlatformEnd.
@@ -185,6 +198,10 @@ struct CoreHooks {
   std::vector<int> waitCalls;
   std::vector<LoggedCall> log;
   std::string modulePath;  // when set, the program's path that GetModuleFileNameA reports
+  // Without an audio device, ScreenFlip mixes each frame's sound into this instead of only
+  // advancing it: what a device would have played.
+  bool captureMix = false;
+  std::vector<int16_t> capturedMix;
 };
 CoreHooks& Hooks();
 // Everything the core keeps back to its start values (settings, init flag, hooks, generator).

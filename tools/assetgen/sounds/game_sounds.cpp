@@ -56,9 +56,14 @@ Buffer NoHit1() {  // a whoosh
                     [](double t) { return NoteEnvelope(t, 0.10, 0.04, 0.08); });
 }
 
+// How hard a noisy effect's tallest peaks are rounded off: without it, those few peaks would
+// hold the effect quieter than the rest of the set.
+constexpr double kNoisePeakDrive = 2.0;
+
 Buffer NoHit2() {  // a quick swing
-  return SweptNoise(0.12, 1400, 5000, 3.0, 202,
-                    [](double t) { return PercEnvelope(t, 0.02, 0.04); });
+  Buffer b = SweptNoise(0.12, 1400, 5000, 3.0, 202, [](double t) { return PercEnvelope(t, 0.02, 0.04); });
+  b.RoundPeaks(kNoisePeakDrive);
+  return b;
 }
 
 Buffer Hit1() {  // a punch landing
@@ -72,6 +77,7 @@ Buffer Hit1() {  // a punch landing
     const double crack = low.Step(noise.Next()) * PercEnvelope(t, 0.0005, 0.015);
     b.samples[i] = static_cast<float>(0.8 * body + 0.9 * crack);
   }
+  b.RoundPeaks(kNoisePeakDrive);
   return b;
 }
 
@@ -125,6 +131,7 @@ Buffer Dead1() {  // a burst that sinks away
     const double body = Thump(t, 320, 55, 0.08) * PercEnvelope(t, 0.002, 0.1);
     b.samples[i] = static_cast<float>(burst + 0.6 * body);
   }
+  b.RoundPeaks(kNoisePeakDrive);
   return b;
 }
 
@@ -171,7 +178,7 @@ Formants VowelFormants(char vowel) {
 // A vocal-like blip: a buzzing source with a pitch contour, shaped by formants that glide from
 // vowel to vowel, after an optional consonant. An 'r' among the vowels is a quick tap (a dip in
 // level); a leading 'y' starts from the i vowel.
-struct VoiceSpec {
+struct VoiceRecipe {
   const char* path;
   double pitch;     // Hz at the start
   double pitchEnd;  // ratio to `pitch` at the end
@@ -181,23 +188,23 @@ struct VoiceSpec {
   double vibrato;  // depth as a ratio of the pitch
 };
 
-Buffer Voice(const VoiceSpec& spec) {
-  Buffer b = Buffer::Silence(kVoiceRate, 1, spec.seconds);
+Buffer Voice(const VoiceRecipe& recipe) {
+  Buffer b = Buffer::Silence(kVoiceRate, 1, recipe.seconds);
   const size_t frames = b.samples.size();
   // A breath or a hiss takes a moment before the vowel; a click hardly any.
   double onset = 0.0;
-  if (spec.consonant == 'h' || spec.consonant == 's') {
+  if (recipe.consonant == 'h' || recipe.consonant == 's') {
     onset = 0.05;
-  } else if (spec.consonant != 0) {
+  } else if (recipe.consonant != 0) {
     onset = 0.015;
   }
-  const std::string vowels = spec.vowels;
-  Noise noise(static_cast<uint32_t>(spec.pitch * 1000 + vowels.size()));
+  const std::string vowels = recipe.vowels;
+  Noise noise(static_cast<uint32_t>(recipe.pitch * 1000 + vowels.size()));
   Resonator f1(Resonator::Kind::BandPass, kVoiceRate), f2(Resonator::Kind::BandPass, kVoiceRate),
       f3(Resonator::Kind::BandPass, kVoiceRate), hiss(Resonator::Kind::HighPass, kVoiceRate);
-  hiss.Tune(spec.consonant == 's' ? 4500 : 2500, 0.7);
+  hiss.Tune(recipe.consonant == 's' ? 4500 : 2500, 0.7);
   double phase = 0;
-  const double voiced = spec.seconds - onset;
+  const double voiced = recipe.seconds - onset;
   for (size_t i = 0; i < frames; ++i) {
     const double t = static_cast<double>(i) / kVoiceRate;
     // Where in the vowel string we are, gliding between neighbours.
@@ -222,9 +229,9 @@ Buffer Voice(const VoiceSpec& spec) {
       tap = 0.25 + 0.75 * std::min(1.0, std::fabs(u - nearest) * 3.0);
     }
 
-    const double progress = t / spec.seconds;
-    double f0 = spec.pitch * std::pow(spec.pitchEnd, progress);
-    f0 *= 1.0 + spec.vibrato * std::sin(2 * kPi * 6.0 * t) * std::min(1.0, t / 0.1);
+    const double progress = t / recipe.seconds;
+    double f0 = recipe.pitch * std::pow(recipe.pitchEnd, progress);
+    f0 *= 1.0 + recipe.vibrato * std::sin(2 * kPi * 6.0 * t) * std::min(1.0, t / 0.1);
     phase += f0 / kVoiceRate;
     // The glottal buzz: harmonics falling off with their number, up to the band's top.
     double buzz = 0;
@@ -237,22 +244,21 @@ Buffer Voice(const VoiceSpec& spec) {
     double v = (f1.Step(static_cast<float>(buzz)) + 0.6 * f2.Step(static_cast<float>(buzz)) +
                 0.3 * f3.Step(static_cast<float>(buzz))) *
                voicedLevel * tap;
-    if (spec.consonant != 0 && t < onset + 0.02) {
+    if (recipe.consonant != 0 && t < onset + 0.02) {
       const double len = onset + 0.02;
-      double level = spec.consonant == 'k' || spec.consonant == 't'
-                         ? PercEnvelope(t, 0.001, 0.006) * 3.0
+      double level = recipe.consonant == 'k' || recipe.consonant == 't'
+                         ? PercEnvelope(t, 0.001, 0.006) * 0.7
                          : NoteEnvelope(t, len - 0.02, 0.01, 0.02);
-      v += hiss.Step(noise.Next()) * level * (spec.consonant == 'h' ? 0.5 : 0.8);
+      v += hiss.Step(noise.Next()) * level * (recipe.consonant == 'h' ? 0.5 : 0.8);
     }
     b.samples[i] = static_cast<float>(v);
   }
-  b.Normalise(0.8f);
   return b;
 }
 
 // In the order the game loads them. Apil's voice sits lower than Yome's; each line has its own
 // vowels, length and contour.
-const VoiceSpec kVoices[] = {
+const VoiceRecipe kVoices[] = {
     {"voice/yo_01.wav", 290, 1.15, 0.22, 0, "yo", 0.0},
     {"voice/attack_01.wav", 300, 0.85, 0.18, 'h', "a", 0.0},
     {"voice/attack_02.wav", 310, 0.8, 0.2, 0, "ya", 0.0},
@@ -295,8 +301,12 @@ std::vector<ShortSound> MakeShortSounds() {
       {"se/Item1.wav", Item1()},   {"se/Select.wav", Select()},
       {"se/Dead1.wav", Dead1()},   {"se/SuperAction.wav", SuperAction()},
   };
-  for (ShortSound& s : sounds) s.buffer.Normalise(0.8f);
-  for (const VoiceSpec& spec : kVoices) sounds.push_back({spec.path, Voice(spec)});
+  for (const VoiceRecipe& recipe : kVoices) sounds.push_back({recipe.path, Voice(recipe)});
+  // The platform's resampling of a half-rate voice rings a little past its true peak (up to
+  // 0.8 dB on the hisses): a voice keeps a dB more in hand so that it peaks at -6 dBFS as heard.
+  for (ShortSound& s : sounds) {
+    s.buffer.Master(s.buffer.rate == kEffectRate ? kShortPeakDb : kShortPeakDb - 1.0, kShortLoudnessDb);
+  }
   return sounds;
 }
 

@@ -277,7 +277,7 @@ Buffer RenderSong(const Song& song) {
       out.samples[2 * i + 1] *= fade;
     }
   }
-  out.Normalise(0.85f);
+  out.Master(kMusicPeakDb, kMusicLoudnessDb);
   return out;
 }
 

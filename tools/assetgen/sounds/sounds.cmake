@@ -22,6 +22,10 @@ if(TARGET game_sounds_test)
   target_compile_definitions(game_sounds_test PRIVATE MAKE_SOUNDS_TOOL="$<TARGET_FILE:make_sounds>")
   add_dependencies(game_sounds_test make_sounds)
 endif()
+# The mix of a busy fight is measured on the generated set.
+if(TARGET fight_mix_test)
+  target_link_libraries(fight_mix_test PRIVATE zandrel_soundgen)
+endif()
 # The pictures' tests time the start-up on the whole generated set, sounds included.
 if(TARGET game_data_test)
   target_compile_definitions(game_data_test PRIVATE MAKE_SOUNDS_TOOL="$<TARGET_FILE:make_sounds>")

@@ -27,11 +27,71 @@ std::vector<int16_t> Buffer::ToInt16() const {
   return out;
 }
 
-void Buffer::Normalise(float peak) {
-  float top = 0.0f;
-  for (float s : samples) top = std::max(top, std::fabs(s));
-  if (top <= 0.0f) return;
-  const float gain = peak / top;
+double Buffer::Peak() const {
+  double top = 0.0;
+  for (float s : samples) top = std::max(top, static_cast<double>(std::fabs(s)));
+  return top;
+}
+
+double Buffer::TruePeak() const {
+  constexpr int kTaps = 16;  // on each side, under a Hann window
+  const auto frames = static_cast<long>(Frames());
+  const long width = channels;
+  double top = Peak();
+  for (int step = 1; step < 4; ++step) {
+    const double offset = step / 4.0;
+    double weights[2 * kTaps];
+    for (int k = -kTaps + 1; k <= kTaps; ++k) {
+      const double x = k - offset;  // from the point between samples to sample k
+      const double window = 0.5 + 0.5 * std::cos(kPi * x / (kTaps + 1));
+      weights[k + kTaps - 1] = std::sin(kPi * x) / (kPi * x) * window;
+    }
+    for (long i = 0; i < frames; ++i) {
+      for (long c = 0; c < width; ++c) {
+        double v = 0.0;
+        for (int k = -kTaps + 1; k <= kTaps; ++k) {
+          const long at = i + k;
+          if (at >= 0 && at < frames) v += weights[k + kTaps - 1] * samples[static_cast<size_t>(at * width + c)];
+        }
+        top = std::max(top, std::fabs(v));
+      }
+    }
+  }
+  return top;
+}
+
+double Buffer::LoudestRms(double seconds) const {
+  const size_t frames = Frames();
+  if (frames == 0) return 0.0;
+  const size_t window = std::clamp<size_t>(static_cast<size_t>(std::lround(seconds * rate)), 1, frames);
+  const size_t width = static_cast<size_t>(channels);
+  // The energy of each frame, then a window sliding over them one frame at a time.
+  double sum = 0.0, loudest = 0.0;
+  auto energy = [&](size_t frame) {
+    double e = 0.0;
+    for (size_t c = 0; c < width; ++c) e += static_cast<double>(samples[frame * width + c]) * samples[frame * width + c];
+    return e;
+  };
+  for (size_t i = 0; i < frames; ++i) {
+    sum += energy(i);
+    if (i >= window) sum -= energy(i - window);
+    if (i + 1 >= window) loudest = std::max(loudest, sum);
+  }
+  return std::sqrt(std::max(loudest, 0.0) / static_cast<double>(window * width));
+}
+
+void Buffer::RoundPeaks(double drive) {
+  const double top = Peak();
+  if (top <= 0.0) return;
+  for (float& s : samples) s = static_cast<float>(std::tanh(drive * s / top) / std::tanh(drive));
+}
+
+void Buffer::Master(double peakDb, double loudnessDb) {
+  const double top = TruePeak();
+  const double heard = LoudestRms(0.1);
+  if (top <= 0.0 || heard <= 0.0) return;
+  const double peak = std::pow(10.0, peakDb / 20.0), loudness = std::pow(10.0, loudnessDb / 20.0);
+  const auto gain = static_cast<float>(std::min(peak / top, loudness / heard));
   for (float& s : samples) s *= gain;
 }
 

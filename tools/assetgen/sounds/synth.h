@@ -23,9 +23,31 @@ struct Buffer {
   }
   // Converts to 16-bit with a soft limit so that loud peaks round off instead of clipping hard.
   std::vector<int16_t> ToInt16() const;
-  // Scales the whole buffer so its largest magnitude is `peak`.
-  void Normalise(float peak);
+  // The largest magnitude.
+  double Peak() const;
+  // The largest magnitude of the wave the samples stand for, between them too (found at four
+  // times the rate): what a sound resampled to a higher rate can reach.
+  double TruePeak() const;
+  // The RMS of the loudest stretch of `seconds` (of the whole buffer when it is shorter): how loud
+  // a short sound is heard, whatever silence or tail it has around it.
+  double LoudestRms(double seconds) const;
+  // Rounds off the tallest peaks along a tanh curve (the rest is lifted toward them): a noisy
+  // sound, whose few tall peaks would otherwise set its level, is heard louder for its peak.
+  void RoundPeaks(double drive);
+  // Scales the whole buffer so that its loudest 100 ms have an RMS of `loudnessDb` (dBFS), or
+  // less where that would put its true peak above `peakDb`.
+  void Master(double peakDb, double loudnessDb);
 };
+
+// The levels the game's sounds are mastered to, in dBFS. The game plays every sound at full
+// volume and several at once, so each keeps 6 dB of headroom: effects and voices peak at -6 dBFS
+// at most and are heard alike, their loudest 100 ms at an RMS of -16 dBFS (less only where a
+// sharp attack holds the peak back). The music sits well below them, so that the effects of a
+// fight are heard over it.
+constexpr double kShortPeakDb = -6.0;
+constexpr double kShortLoudnessDb = -16.0;
+constexpr double kMusicPeakDb = -10.0;
+constexpr double kMusicLoudnessDb = -22.0;
 
 // A reproducible white-noise source (a 32-bit LCG), values in -1..1.
 class Noise {

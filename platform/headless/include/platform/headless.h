@@ -52,6 +52,12 @@ bool PixelsDrawn();
 void SetFileSync(bool sync);
 bool FileSync();
 
+// Whether each ScreenFlip keeps the 1/60 s of sound it mixes (it only advances the voices unless
+// turned on), and what it has kept since, taken out: interleaved stereo at the mixer's rate, as a
+// device would have played it.
+void CaptureMix(bool capture);
+std::vector<int16_t> TakeCapturedMix();
+
 // The generator's position, and putting one back (not the script's).
 std::array<uint64_t, 4> RandState();
 void SetRandState(const std::array<uint64_t, 4>& state);
