@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers the check scripts (scripts/run-*-checks.sh, tools/soak.sh) source, from the repository
 # folder.
 

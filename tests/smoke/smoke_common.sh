@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # what it sets is read by the tests that source it
 # What the desktop smoke tests share: the bounded waits, the report of each check, a virtual X
 # server and the look for the game's window. Sourced by each test after it has read its arguments;
 # it leaves the current directory as it found it.
@@ -75,7 +76,7 @@ give_up() {
 
 # wait_until <command...>: runs the command every 0.2 s until it succeeds (status 0) or
 # ZANDREL_SMOKE_WAIT_S seconds have passed, or, with a program running, until that program has
-# ended. Sets waited to the seconds it took.
+# ended. Sets waited to the seconds it took, for the tests' reports.
 waited=0
 wait_until() {
   local from deadline
