@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
 # The picture and sound decoders' libFuzzer targets (fuzz/): png_fuzz, jpeg_fuzz, wav_fuzz and
 # mp3_fuzz, built with clang into build-fuzz/ and each run for a bounded time
-# (DECODER_FUZZ_SECONDS, 20 by default; set it higher for a longer hunt, e.g.
-# DECODER_FUZZ_SECONDS=600) from seeds the test-data writers make. A target's corpus is kept in
-# build-fuzz/corpus-<kind>/ between runs; a crash, leak or failed check fails the checks with the
-# input saved in build-fuzz/artifacts/. Skipped, with a note, when clang or its libFuzzer
+# (ZANDREL_DECODER_FUZZ_SECONDS, 20 by default; set it higher for a longer hunt, e.g.
+# ZANDREL_DECODER_FUZZ_SECONDS=600) from seeds the test-data writers make. A target's corpus is
+# kept in build-fuzz/corpus-<kind>/ between runs; a crash, leak or failed check fails the checks
+# with the input saved in build-fuzz/artifacts/. Skipped, with a note, when clang or its libFuzzer
 # runtime is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# shellcheck source=scripts/side_by_side.sh
-. scripts/side_by_side.sh
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -gt 4 ] && jobs=4
-seconds="${DECODER_FUZZ_SECONDS:-20}"
+# shellcheck source=scripts/checks.sh
+. scripts/checks.sh
+seconds="${ZANDREL_DECODER_FUZZ_SECONDS:-20}"
 
 echo "== decoder fuzzing"
 if ! have_libfuzzer; then
@@ -20,10 +18,8 @@ if ! have_libfuzzer; then
   exit 0
 fi
 kinds="png jpeg wav mp3"
-cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_COMPILER=clang >/dev/null
 # shellcheck disable=SC2046
-cmake --build build-fuzz -j"$jobs" --target decoder_fuzz_seeds $(for k in $kinds; do echo "${k}_fuzz"; done)
+build_fuzz decoder_fuzz_seeds $(for k in $kinds; do echo "${k}_fuzz"; done)
 rm -rf build-fuzz/decoder-seeds
 mkdir -p build-fuzz/artifacts
 build-fuzz/decoder_fuzz_seeds build-fuzz/decoder-seeds
@@ -41,4 +37,4 @@ show_one() { tail -n 40 "build-fuzz/${1}_fuzz.log"; }
 # is shown when it is done, and any finding fails the checks.
 for k in $kinds; do echo "-- ${k}_fuzz for ${seconds} s"; done
 # shellcheck disable=SC2086
-run_side_by_side "$jobs" fuzz_one show_one $kinds
+run_side_by_side "$check_jobs" fuzz_one show_one $kinds

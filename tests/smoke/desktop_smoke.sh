@@ -11,8 +11,8 @@
 # - ZandrelExclusive covers the whole screen and ends the same way;
 # - all the while neither prints anything, and started without data, with a cut PNG or with a
 #   read-only save.ini, Zandrel runs and ends as ever and says on standard error what is wrong.
-# Every wait lasts at most SMOKE_WAIT_S seconds (60 unless set), so a slow machine only takes
-# longer; nothing is timed by a fixed pause alone.
+# Every wait lasts at most ZANDREL_SMOKE_WAIT_S seconds (60 unless set), so a slow machine only
+# takes longer; nothing is timed by a fixed pause alone.
 # Usage: desktop_smoke.sh <Zandrel> <ZandrelExclusive> <make_test_data> <x11_poke> <make_pictures>
 # Exit code 0 when everything held, 1 when something did not, 77 (skipped) when the virtual X
 # server or the X tools are not installed (scripts/setup.sh installs them) and CI is not set; on
@@ -23,113 +23,16 @@ if [ $# -ne 5 ]; then
   echo "usage: $0 <Zandrel> <ZandrelExclusive> <make_test_data> <x11_poke> <make_pictures>" >&2
   exit 2
 fi
-here=$(pwd)
-# The programs are run from another folder: paths given relative to this one are made absolute.
-absolute() { case "$1" in /*) echo "$1" ;; *) echo "$here/$1" ;; esac; }
+# shellcheck source=tests/smoke/smoke_common.sh
+. "$(dirname "$0")/smoke_common.sh" || exit 1
 zandrel=$(absolute "$1")
 exclusive=$(absolute "$2")
 make_data=$(absolute "$3")
 poke=$(absolute "$4")
 make_pictures=$(absolute "$5")
 
-wait_s=${SMOKE_WAIT_S:-60}
-case "$wait_s" in '' | *[!0-9]* | 0)
-  echo "SMOKE_WAIT_S must be a whole number of seconds above 0, not \"$wait_s\"" >&2
-  exit 2
-  ;;
-esac
-
-for tool in Xvfb xwininfo xprop import identify convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    if [ -n "${CI:-}" ]; then
-      echo "FAILED: $tool is not installed, and on CI this test must run (see scripts/setup.sh)"
-      exit 1
-    fi
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-now_ms() { date +%s%3N; }
-started_ms=$(now_ms)
-# seconds_since <ms>: the time since then, in seconds with one decimal.
-seconds_since() { awk -v d=$(($(now_ms) - $1)) 'BEGIN {printf "%.1f", d / 1000}'; }
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null; fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# show_logs: everything the programs and the X server wrote so far.
-show_logs() {
-  local log
-  for log in "$work"/*.log; do
-    [ -f "$log" ] || continue
-    echo "--- $(basename "$log"):"
-    cat "$log"
-  done
-  echo "---"
-}
-
-failures=0
-pass() { echo "ok [$(seconds_since "$started_ms") s]: $*"; }
-fail() {
-  echo "FAILED [$(seconds_since "$started_ms") s]: $*"
-  failures=$((failures + 1))
-  show_logs
-}
-# give_up <what>: a failure after which nothing else can be checked.
-give_up() {
-  fail "$*"
-  exit 1
-}
-
-# wait_until <command...>: runs the command every 0.2 s until it succeeds (status 0) or
-# SMOKE_WAIT_S seconds have passed, or, with a program running, until that program has ended.
-# Sets waited to the seconds it took.
-waited=0
-wait_until() {
-  local from deadline
-  from=$(now_ms)
-  deadline=$((from + wait_s * 1000))
-  while :; do
-    if "$@"; then
-      waited=$(seconds_since "$from")
-      return 0
-    fi
-    if [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null; then break; fi
-    [ "$(now_ms)" -ge "$deadline" ] && break
-    sleep 0.2
-  done
-  waited=$(seconds_since "$from")
-  return 1
-}
-
-# A virtual screen on a free display number. By default an X server starts over when its last
-# client leaves, and refuses connections meanwhile: a program started just after the one before
-# ended could then find no display. -noreset keeps it as it is.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb_pid=$!
-if ! wait_until test -s "$work/display"; then
-  give_up "the virtual X server did not start within $wait_s s"
-fi
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-# Started is not yet ready: wait until it answers.
-if ! wait_until xwininfo -root >/dev/null 2>&1; then
-  give_up "the virtual X server on $DISPLAY did not answer within $wait_s s"
-fi
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-unset WAYLAND_DISPLAY
+require_tools Xvfb xwininfo xprop import identify convert
+start_x_server
 
 # The programs are copied beside the data, so that save.ini (kept in the program's folder) lands
 # there too.
@@ -155,14 +58,6 @@ start() {
   game_pid=$!
   run_started_ms=$(now_ms)
   echo "run $runs: $1 started (pid $game_pid)"
-}
-
-# shown_window: prints the id of the window named "Zandrel" once it is shown; fails until then.
-shown_window() {
-  local id
-  id=$(xwininfo -name Zandrel 2>/dev/null |
-    awk '/Window id:/ {id=$4} /Map State: IsViewable/ {shown=1} END {if (shown) print id}')
-  [ -n "$id" ] && echo "$id"
 }
 
 # find_window <program>: sets window to the id of the shown window, or reports it missing.
@@ -212,7 +107,6 @@ running() {
 }
 
 # finish <how>: waits for the program to end, then checks its exit code and save.ini.
-ended() { ! kill -0 "$game_pid" 2>/dev/null; }
 finish() {
   local how=$1 code size asked_ms
   asked_ms=$(now_ms)
