@@ -37,11 +37,11 @@ TEST_F(StartupTest, ConfiguresThePlatformBeforeInitialising) {
 }
 
 TEST_F(StartupTest, TheFullScreenProgramAsksForFullScreen) {
-  ProgramWindowMode = FALSE;
+  Startup.WindowMode = FALSE;
   headless::RequestCloseAfterFlips(1);
   ASSERT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
   EXPECT_FALSE(headless::SettingsAtInit().windowed);
-  ProgramWindowMode = TRUE;
+  Startup.WindowMode = TRUE;
 }
 
 struct EndCase {

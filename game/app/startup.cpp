@@ -9,7 +9,6 @@
 #include "platform/platform.h"
 
 StartupState Startup;
-int ProgramWindowMode = TRUE;
 
 void ResetStartupState() { Startup = StartupState{}; }
 
@@ -34,7 +33,7 @@ int StartProgram(void* instance) {
   SetOutApplicationLogValidFlag(FALSE);
   SetArchiveExtension("dat");
   RecordExeDir(instance);
-  ChangeWindowMode(ProgramWindowMode);
+  ChangeWindowMode(Startup.WindowMode);
   SetMainWindowText("Zandrel");
   if (PlatformInit() == -1) return -1;
   if (SetDrawScreen(SCREEN_BACK) != 0) return -1;
