@@ -11,6 +11,7 @@
 #include "front/title_menu.h"
 #include "play/gameplay.h"
 #include "play/map_cells.h"
+#include "play/music.h"
 #include "play/progression.h"
 #include "play/stage.h"
 #include "play_fixture.h"

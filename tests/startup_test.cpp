@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "game_fixture.h"
 #include "platform/internal.h"
+#include "play/music.h"
 #include "play/stage.h"
 #include "testdata.h"
 

@@ -1,4 +1,4 @@
-// Every picture and sound the game uses, loaded once at start-up, and the music rules.
+// Every picture and sound the game uses, loaded once at start-up.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +44,3 @@ extern AssetState Assets;
 void ResetAssetState();
 
 void LoadAll();
-void KeepBgmPlaying();
-void StopAllBgm();
-void LoadStageBgm();

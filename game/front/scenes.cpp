@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "play/gameplay.h"
 #include "play/map_cells.h"
+#include "play/music.h"
 #include "play/progression.h"
 #include "play/stage.h"
 

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "play/map_cells.h"
 #include "play/map_enemies.h"
+#include "play/music.h"
 #include "play/progression.h"
 #include "play/stage.h"
 #include "players/apil.h"

@@ -7,6 +7,7 @@
 #include "play/gameplay.h"
 #include "play/map_cell_table.h"
 #include "play/map_enemies.h"
+#include "play/music.h"
 #include "play/progression.h"
 #include "play/stage.h"
 #include "players/player.h"

@@ -7,6 +7,7 @@
 #include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/map_cells.h"
+#include "play/music.h"
 #include "play/stage.h"
 
 ProgressionState Progression;
