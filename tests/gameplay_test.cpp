@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/assets.h"
-#include "app/save.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "play/gameplay.h"
@@ -17,6 +16,7 @@
 #include "play_fixture.h"
 #include "players/player.h"
 #include "pools/effects.h"
+#include "world/save.h"
 
 namespace {
 

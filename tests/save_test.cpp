@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "app/save.h"
 #include "app/startup.h"
 #include "game_fixture.h"
 #include "testdata.h"
+#include "world/save.h"
 
 namespace {
 

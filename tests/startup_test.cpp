@@ -7,13 +7,13 @@
 
 #include "app/assets.h"
 #include "app/game_state.h"
-#include "app/save.h"
 #include "app/startup.h"
 #include "game_fixture.h"
 #include "platform/internal.h"
 #include "play/music.h"
 #include "play/stage.h"
 #include "testdata.h"
+#include "world/save.h"
 
 namespace {
 

@@ -3,14 +3,10 @@
 #include <cstring>
 
 #include "app/assets.h"
-#include "app/save.h"
 #include "archive/file_access.h"
 #include "front/scenes.h"
 #include "platform/platform.h"
-
-StartupState Startup;
-
-void ResetStartupState() { Startup = StartupState{}; }
+#include "world/save.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "front/scenes.h"
 
-#include "app/assets.h"
-#include "app/save.h"
 #include "front/options.h"
 #include "platform/platform.h"
 #include "play/gameplay.h"
@@ -9,10 +7,8 @@
 #include "play/music.h"
 #include "play/progression.h"
 #include "play/stage.h"
-
-SceneState Scenes;
-
-void ResetSceneState() { Scenes = SceneState{}; }
+#include "world/assets.h"
+#include "world/save.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 #include "play/map_cells.h"
 
-#include "app/assets.h"
 #include "common/numbers.h"
-#include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/gameplay.h"
 #include "play/map_cell_table.h"
@@ -11,6 +9,8 @@
 #include "play/progression.h"
 #include "play/stage.h"
 #include "players/player.h"
+#include "world/assets.h"
+#include "world/menu.h"
 
 MapCellState MapCells;
 

@@ -1,10 +1,10 @@
 #include "play/music.h"
 
-#include "app/assets.h"
-#include "front/scenes.h"
 #include "platform/platform.h"
 #include "play/stage.h"
 #include "players/player.h"
+#include "world/assets.h"
+#include "world/scenes.h"
 
 void StopAllBgm() {
   StopSoundMem(Assets.StageBgm);

@@ -1,10 +1,10 @@
-#include "app/save.h"
+#include "world/save.h"
 
 #include <cstring>
 
-#include "app/startup.h"
 #include "platform/platform.h"
 #include "platform/save_file.h"
+#include "world/startup.h"
 
 SaveRecord SaveData;
 SaveFileState SaveFile;
