@@ -8,6 +8,7 @@
 #include "front/scenes.h"
 #include "game_fixture.h"
 #include "platform/platform.h"
+#include "play/music.h"
 #include "play/stage.h"
 #include "players/player.h"
 #include "recording_table.h"

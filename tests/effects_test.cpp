@@ -8,11 +8,11 @@
 #include "actors/breakable.h"
 #include "actors/enemy.h"
 #include "app/assets.h"
-#include "app/save.h"
 #include "play/gameplay.h"
 #include "play_fixture.h"
 #include "players/player.h"
 #include "pools/effects.h"
+#include "world/save.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/save.h"
 #include "enemy_fixture.h"
 #include "platform/platform.h"
 #include "players/player.h"
 #include "pools/effects.h"
+#include "world/save.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "game_fixture.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "play/music.h"
 #include "play/stage.h"
 #include "testdata.h"
 

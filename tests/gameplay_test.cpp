@@ -6,16 +6,17 @@
 #include <vector>
 
 #include "app/assets.h"
-#include "app/save.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "play/gameplay.h"
 #include "play/map_cells.h"
+#include "play/music.h"
 #include "play/progression.h"
 #include "play/stage.h"
 #include "play_fixture.h"
 #include "players/player.h"
 #include "pools/effects.h"
+#include "world/save.h"
 
 namespace {
 

@@ -25,7 +25,6 @@
 #include <random>
 #include <vector>
 
-#include "app/save.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "platform/platform.h"
@@ -35,6 +34,7 @@
 #include "players/player.h"
 #include "program_harness.h"
 #include "run_menu.h"
+#include "world/save.h"
 
 namespace {
 

@@ -25,7 +25,6 @@
 
 #include "actors/breakable.h"
 #include "actors/enemy.h"
-#include "app/save.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "platform/platform.h"
@@ -41,6 +40,7 @@
 #include "pools/effects.h"
 #include "pools/shots.h"
 #include "program_harness.h"
+#include "world/save.h"
 
 namespace {
 

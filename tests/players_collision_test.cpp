@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/save.h"
 #include "front/title_menu.h"
 #include "play/map.h"
 #include "play/progression.h"
@@ -13,6 +12,7 @@
 #include "players/map_collision.h"
 #include "players/player.h"
 #include "players/status.h"
+#include "world/save.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/save.h"
 #include "common/numbers.h"
 #include "front/title_menu.h"
 #include "play/gameplay.h"
@@ -14,6 +13,7 @@
 #include "players/player.h"
 #include "players/status.h"
 #include "pools/effects.h"
+#include "world/save.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "actors/breakable.h"
 #include "actors/enemy.h"
 #include "app/assets.h"
-#include "app/save.h"
 #include "app/startup.h"
 #include "archive_writer.h"
 #include "front/options.h"
@@ -31,6 +30,7 @@
 #include "play_fixture.h"
 #include "program_harness.h"
 #include "testdata.h"
+#include "world/save.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/assets.h"
-#include "app/save.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "play/gameplay.h"
@@ -18,6 +17,7 @@
 #include "play/progression.h"
 #include "play/stage.h"
 #include "play_fixture.h"
+#include "world/save.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/save.h"
 #include "app/startup.h"
 #include "game_fixture.h"
 #include "stderr_capture.h"
 #include "testdata.h"
+#include "world/save.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "app/assets.h"
 #include "app/game_state.h"
-#include "app/save.h"
 #include "app/startup.h"
 #include "call_log.h"
 #include "front/scenes.h"
@@ -16,6 +15,7 @@
 #include "play/progression.h"
 #include "play/stage.h"
 #include "play/stage_tables.h"
+#include "world/save.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "actors/breakable.h"
 #include "actors/enemy.h"
 #include "app/game_state.h"
-#include "app/save.h"
 #include "app/startup.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
@@ -20,6 +19,7 @@
 #include "players/player.h"
 #include "pools/effects.h"
 #include "pools/shots.h"
+#include "world/save.h"
 
 namespace {
 

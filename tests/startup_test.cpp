@@ -9,15 +9,16 @@
 
 #include "app/assets.h"
 #include "app/game_state.h"
-#include "app/save.h"
 #include "app/startup.h"
 #include "game_fixture.h"
 #include "platform/internal.h"
+#include "play/music.h"
 #include "play/stage.h"
 #include "program_harness.h"
 #include "stderr_capture.h"
 #include "archive_writer.h"
 #include "testdata.h"
+#include "world/save.h"
 
 namespace {
 
@@ -42,11 +43,11 @@ TEST_F(StartupTest, ConfiguresThePlatformBeforeInitialising) {
 }
 
 TEST_F(StartupTest, TheFullScreenProgramAsksForFullScreen) {
-  ProgramWindowMode = FALSE;
+  Startup.WindowMode = FALSE;
   headless::RequestCloseAfterFlips(1);
   ASSERT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
   EXPECT_FALSE(headless::SettingsAtInit().windowed);
-  ProgramWindowMode = TRUE;
+  Startup.WindowMode = TRUE;
 }
 
 struct EndCase {

@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "actors/enemy.h"
-#include "app/save.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "platform/platform.h"
@@ -42,6 +41,7 @@
 #include "pools/effects.h"
 #include "pools/shots.h"
 #include "program_harness.h"
+#include "world/save.h"
 
 namespace {
 

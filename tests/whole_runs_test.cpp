@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "actors/enemy.h"
-#include "app/save.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "platform/platform.h"
@@ -40,6 +39,7 @@
 #include "program_harness.h"
 #include "run_menu.h"
 #include "stage_finish.h"
+#include "world/save.h"
 
 namespace {
 

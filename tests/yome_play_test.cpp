@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/save.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "play/gameplay.h"
@@ -12,6 +11,7 @@
 #include "play/progression.h"
 #include "play_fixture.h"
 #include "players/player.h"
+#include "world/save.h"
 
 namespace {
 

@@ -1,9 +1,7 @@
 #include "actors/breakable.h"
 
 #include "actors/breakable_table.h"
-#include "app/assets.h"
 #include "common/numbers.h"
-#include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/map_enemies.h"
 #include "play/progression.h"
@@ -11,6 +9,8 @@
 #include "pools/drop_items.h"
 #include "pools/particle_styles.h"
 #include "pools/particles.h"
+#include "world/assets.h"
+#include "world/menu.h"
 
 BreakableState Breakables;
 

@@ -5,17 +5,17 @@
 #include "actors/breakable_table.h"
 #include "actors/enemy.h"
 #include "actors/player_hits.h"
-#include "app/assets.h"
 #include "common/geometry.h"
 #include "common/numbers.h"
-#include "front/scenes.h"
-#include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/map.h"
 #include "play/map_enemies.h"
 #include "play/progression.h"
 #include "players/player.h"
 #include "pools/particles.h"
+#include "world/assets.h"
+#include "world/menu.h"
+#include "world/scenes.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "actors/enemy_kinds.h"
 #include "actors/enemy_table.h"
 #include "common/numbers.h"
-#include "front/scenes.h"
-#include "front/title_menu.h"
 #include "play/map_enemies.h"
 #include "play/stage.h"
 #include "players/player.h"
 #include "pools/particles.h"
+#include "world/menu.h"
+#include "world/scenes.h"
 
 EnemyState Enemies;
 

@@ -4,11 +4,8 @@
 
 #include "actors/enemy_combat_table.h"
 #include "actors/player_hits.h"
-#include "app/assets.h"
 #include "common/geometry.h"
 #include "common/numbers.h"
-#include "front/scenes.h"
-#include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/map.h"
 #include "play/map_enemies.h"
@@ -16,6 +13,9 @@
 #include "players/player.h"
 #include "pools/particle_styles.h"
 #include "pools/particles.h"
+#include "world/assets.h"
+#include "world/menu.h"
+#include "world/scenes.h"
 
 namespace {
 

@@ -1,9 +1,6 @@
 #include "actors/enemy_death.h"
 
-#include "app/assets.h"
 #include "common/numbers.h"
-#include "front/scenes.h"
-#include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/map_enemies.h"
 #include "play/progression.h"
@@ -11,6 +8,9 @@
 #include "pools/drop_items.h"
 #include "pools/particle_styles.h"
 #include "pools/particles.h"
+#include "world/assets.h"
+#include "world/menu.h"
+#include "world/scenes.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "actors/enemy.h"
 
 #include "actors/enemy_table.h"
-#include "app/assets.h"
 #include "common/numbers.h"
 #include "platform/platform.h"
 #include "players/player.h"
 #include "pools/damage_numbers.h"
+#include "world/assets.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "actors/enemy.h"
-#include "front/title_menu.h"
+#include "world/menu.h"
 
 const EnemyStats kEnemyStats[] = {
     // kind, hp, attack power, sight range, score, pad x, pad top, gravity, large

@@ -2,12 +2,7 @@
 
 #include "actors/breakable.h"
 #include "actors/enemy.h"
-#include "app/assets.h"
-#include "app/save.h"
-#include "app/startup.h"
 #include "front/options.h"
-#include "front/scenes.h"
-#include "front/title_menu.h"
 #include "play/gameplay.h"
 #include "play/map_cells.h"
 #include "play/map_enemies.h"
@@ -16,6 +11,11 @@
 #include "players/player.h"
 #include "pools/effects.h"
 #include "pools/shots.h"
+#include "world/assets.h"
+#include "world/menu.h"
+#include "world/save.h"
+#include "world/scenes.h"
+#include "world/startup.h"
 
 void ResetGameState() {
   ResetStartupState();

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 
 int main() {
-  ProgramWindowMode = ZANDREL_WINDOW_MODE;
+  Startup.WindowMode = ZANDREL_WINDOW_MODE;
   platform::InstallProgramBackend();
   return WinMain(nullptr, nullptr, nullptr, 0);
 }

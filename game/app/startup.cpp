@@ -4,15 +4,10 @@
 #include <string>
 
 #include "app/assets.h"
-#include "app/save.h"
 #include "archive/file_access.h"
 #include "front/scenes.h"
 #include "platform/platform.h"
-
-StartupState Startup;
-int ProgramWindowMode = TRUE;
-
-void ResetStartupState() { Startup = StartupState{}; }
+#include "world/save.h"
 
 namespace {
 
@@ -62,7 +57,7 @@ int StartProgram(void* instance) {
   SetOutApplicationLogValidFlag(FALSE);
   SetArchiveExtension("dat");
   RecordExeDir(instance);
-  ChangeWindowMode(ProgramWindowMode);
+  ChangeWindowMode(Startup.WindowMode);
   SetMainWindowText("Zandrel");
   if (PlatformInit() == -1) return -1;
   if (SetDrawScreen(SCREEN_BACK) != 0) return -1;

@@ -1,18 +1,7 @@
 // Start-up, the frame loop and the exit.
 #pragma once
 
-#include <cstdint>
-
-struct StartupState {
-  char ExeDir[256] = {};      // the program's folder with its trailing '/'; empty when unknown
-  uint8_t QuitRequested = 0;  // set by the title menu's "SHUTDOWN"
-};
-extern StartupState Startup;
-void ResetStartupState();
-
-// What the program asks ChangeWindowMode for: TRUE in the windowed program, FALSE in the
-// full-screen one. Each program's entry sets it before WinMain.
-extern int ProgramWindowMode;
+#include "world/startup.h"
 
 // The three phases of the program's life, which WinMain chains. A test can run them itself to
 // drive the real program frame by frame.

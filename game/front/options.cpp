@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "app/assets.h"
-#include "app/save.h"
 #include "common/numbers.h"
 #include "front/scenes.h"
 #include "platform/platform.h"
+#include "world/assets.h"
+#include "world/save.h"
 
 OptionState Options;
 

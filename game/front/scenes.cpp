@@ -1,17 +1,14 @@
 #include "front/scenes.h"
 
-#include "app/assets.h"
-#include "app/save.h"
 #include "front/options.h"
 #include "platform/platform.h"
 #include "play/gameplay.h"
 #include "play/map_cells.h"
+#include "play/music.h"
 #include "play/progression.h"
 #include "play/stage.h"
-
-SceneState Scenes;
-
-void ResetSceneState() { Scenes = SceneState{}; }
+#include "world/assets.h"
+#include "world/save.h"
 
 namespace {
 

@@ -2,9 +2,6 @@
 
 #include <cstdint>
 
-#include "app/assets.h"
-#include "app/save.h"
-#include "app/startup.h"
 #include "common/numbers.h"
 #include "common/pool.h"
 #include "front/scenes.h"
@@ -14,10 +11,9 @@
 #include "play/stage.h"
 #include "players/player.h"
 #include "pools/effects.h"
-
-MenuState Menu;
-
-void ResetMenuState() { Menu = MenuState{}; }
+#include "world/assets.h"
+#include "world/save.h"
+#include "world/startup.h"
 
 namespace {
 

@@ -4,14 +4,11 @@
 
 #include "actors/breakable.h"
 #include "actors/enemy.h"
-#include "app/assets.h"
-#include "app/save.h"
 #include "common/numbers.h"
-#include "front/scenes.h"
-#include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/map_cells.h"
 #include "play/map_enemies.h"
+#include "play/music.h"
 #include "play/progression.h"
 #include "play/stage.h"
 #include "players/apil.h"
@@ -21,6 +18,10 @@
 #include "players/yome.h"
 #include "pools/effects.h"
 #include "pools/shots.h"
+#include "world/assets.h"
+#include "world/menu.h"
+#include "world/save.h"
+#include "world/scenes.h"
 
 GameplayState Gameplay;
 

@@ -1,15 +1,16 @@
 #include "play/map_cells.h"
 
-#include "app/assets.h"
 #include "common/numbers.h"
-#include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/gameplay.h"
 #include "play/map_cell_table.h"
 #include "play/map_enemies.h"
+#include "play/music.h"
 #include "play/progression.h"
 #include "play/stage.h"
 #include "players/player.h"
+#include "world/assets.h"
+#include "world/menu.h"
 
 MapCellState MapCells;
 

@@ -3,7 +3,6 @@
 #include "actors/breakable.h"
 #include "actors/breakable_combat.h"
 #include "actors/enemy_combat.h"
-#include "app/assets.h"
 #include "common/numbers.h"
 #include "platform/platform.h"
 #include "play/gameplay.h"
@@ -15,6 +14,7 @@
 #include "play/waves.h"
 #include "players/player.h"
 #include "pools/particles.h"
+#include "world/assets.h"
 
 MapEnemyState MapEnemies;
 

@@ -3,12 +3,12 @@
 #include "actors/breakable.h"
 #include "common/geometry.h"
 #include "common/numbers.h"
-#include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/map_cells.h"
 #include "players/player.h"
 #include "pools/effects.h"
 #include "pools/shots.h"
+#include "world/menu.h"
 
 namespace {
 

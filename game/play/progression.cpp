@@ -1,13 +1,14 @@
 #include "play/progression.h"
 
-#include "app/assets.h"
-#include "app/save.h"
 #include "common/numbers.h"
-#include "front/scenes.h"
-#include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/map_cells.h"
+#include "play/music.h"
 #include "play/stage.h"
+#include "world/assets.h"
+#include "world/menu.h"
+#include "world/save.h"
+#include "world/scenes.h"
 
 ProgressionState Progression;
 

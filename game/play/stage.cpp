@@ -5,8 +5,6 @@
 #include "actors/breakable.h"
 #include "actors/enemy.h"
 #include "common/pool.h"
-#include "front/scenes.h"
-#include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/gameplay.h"
 #include "play/map_cells.h"
@@ -16,6 +14,8 @@
 #include "players/player.h"
 #include "pools/effects.h"
 #include "pools/shots.h"
+#include "world/menu.h"
+#include "world/scenes.h"
 
 StageState Stage;
 

@@ -9,7 +9,7 @@ constexpr int kArenaColumns = 30;
 
 // Values of StageId with a name of their own; 1 to 5, 101 to 108 and 110 to 118 are the stages
 // between them.
-enum Stage : int32_t {
+enum StageNumber : int32_t {
   StageArcadeFirst = 0,
   StageArcadeFinal = 6,    // arena
   StageArcadeEnd = 7,      // no table: the run goes to the ending
@@ -28,7 +28,7 @@ struct StageState {
   // by play.
   int32_t StageMap[kMapRows][kMapColumns] = {};
 };
-// The area's state. It hides the enumeration's name, which is written `enum Stage` where needed.
+// The area's state.
 extern StageState Stage;
 void ResetStageState();
 

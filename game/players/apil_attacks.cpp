@@ -1,14 +1,14 @@
 #include "players/apil.h"
 
 #include "actors/enemy.h"
-#include "app/assets.h"
-#include "app/save.h"
 #include "common/numbers.h"
 #include "platform/platform.h"
 #include "players/apil_feedback.h"
 #include "players/apil_tables.h"
 #include "players/input.h"
 #include "players/motion_common.h"
+#include "world/assets.h"
+#include "world/save.h"
 
 namespace {
 

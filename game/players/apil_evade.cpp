@@ -1,9 +1,9 @@
 #include "players/apil.h"
 
-#include "app/save.h"
 #include "players/apil_feedback.h"
 #include "players/apil_tables.h"
 #include "players/input.h"
+#include "world/save.h"
 
 namespace {
 

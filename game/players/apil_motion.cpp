@@ -1,13 +1,13 @@
 #include "players/apil.h"
 
-#include "app/save.h"
 #include "common/numbers.h"
-#include "front/title_menu.h"
 #include "players/apil_feedback.h"
 #include "players/apil_tables.h"
 #include "players/input.h"
 #include "players/map_collision.h"
 #include "players/motion_common.h"
+#include "world/menu.h"
+#include "world/save.h"
 
 namespace {
 

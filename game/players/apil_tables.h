@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "app/assets.h"
 #include "players/move_set_rows.h"
+#include "world/assets.h"
 
 // ---------------------------------------------------------------------------------------------
 // Sprite rows of apil.png (100 x 100 cells).

@@ -1,8 +1,8 @@
 #include "players/camera.h"
 
-#include "front/scenes.h"
-#include "front/title_menu.h"
 #include "play/stage.h"
+#include "world/menu.h"
+#include "world/scenes.h"
 
 namespace {
 

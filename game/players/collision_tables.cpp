@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "app/assets.h"
+#include "world/assets.h"
 
 const CollisionProfile kCollisionProfiles[] = {
     // Apil: a 100 px sprite.

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "app/assets.h"
-#include "app/save.h"
 #include "common/numbers.h"
-#include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/map.h"
 #include "players/collision_tables.h"
 #include "players/input.h"
+#include "world/assets.h"
+#include "world/menu.h"
+#include "world/save.h"
 
 namespace {
 

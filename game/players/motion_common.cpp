@@ -2,12 +2,12 @@
 
 #include <initializer_list>
 
-#include "app/assets.h"
-#include "app/save.h"
 #include "common/numbers.h"
 #include "platform/platform.h"
 #include "players/input.h"
 #include "pools/particles.h"
+#include "world/assets.h"
+#include "world/save.h"
 
 namespace {
 

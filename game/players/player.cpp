@@ -1,11 +1,11 @@
 #include "players/player.h"
 
-#include "app/save.h"
 #include "common/numbers.h"
-#include "front/scenes.h"
 #include "platform/platform.h"
 #include "play/map_cells.h"
 #include "play/stage.h"
+#include "world/save.h"
+#include "world/scenes.h"
 
 PlayerState Players;
 

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "app/assets.h"
-#include "app/save.h"
 #include "common/numbers.h"
 #include "platform/platform.h"
 #include "play/gameplay.h"
@@ -13,6 +11,8 @@
 #include "players/status_tables.h"
 #include "pools/effects.h"
 #include "pools/particle_styles.h"
+#include "world/assets.h"
+#include "world/save.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <limits>
 
-#include "app/assets.h"
+#include "world/assets.h"
 
 namespace {
 

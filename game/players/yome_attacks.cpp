@@ -3,12 +3,12 @@
 #include <initializer_list>
 
 #include "actors/enemy.h"
-#include "app/save.h"
 #include "common/numbers.h"
 #include "players/input.h"
 #include "players/motion_common.h"
 #include "players/yome_feedback.h"
 #include "players/yome_tables.h"
+#include "world/save.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "players/yome.h"
 
 #include "actors/enemy.h"
-#include "app/save.h"
 #include "players/input.h"
 #include "players/yome_feedback.h"
 #include "players/yome_tables.h"
+#include "world/save.h"
 
 namespace {
 

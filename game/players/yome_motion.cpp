@@ -1,15 +1,15 @@
 #include "players/yome.h"
 
 #include "actors/enemy.h"
-#include "app/save.h"
 #include "common/numbers.h"
-#include "front/title_menu.h"
 #include "players/input.h"
 #include "players/map_collision.h"
 #include "players/motion_common.h"
 #include "players/yome_feedback.h"
 #include "players/yome_tables.h"
 #include "pools/yome_shots.h"
+#include "world/menu.h"
+#include "world/save.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "app/assets.h"
+#include "world/assets.h"
 
 const SpriteRowInfo kYomeSpriteRows[] = {
     {YomeRowStanding, 3},    {YomeRowWalking, 3},    {YomeRowFalling, 0},

@@ -1,12 +1,12 @@
 #include "pools/back_effects.h"
 
-#include "app/assets.h"
 #include "common/numbers.h"
 #include "common/pool.h"
 #include "platform/platform.h"
 #include "play/gameplay.h"
 #include "players/player.h"
 #include "pools/effects.h"
+#include "world/assets.h"
 
 void SpawnBackEffect(int32_t x) {
   BackEffect* found = TakeFreeRecord(Effects.BackEffects);

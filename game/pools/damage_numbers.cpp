@@ -1,12 +1,12 @@
 #include "pools/damage_numbers.h"
 
-#include "app/save.h"
 #include "common/numbers.h"
 #include "common/pool.h"
 #include "platform/platform.h"
 #include "play/gameplay.h"
 #include "players/player.h"
 #include "pools/effects.h"
+#include "world/save.h"
 
 void SpawnDamageNumber(int64_t value, int32_t x, int32_t y) {
   DamageNumber* found = TakeFreeRecord(Effects.DamageNumbers);

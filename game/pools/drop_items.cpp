@@ -1,13 +1,13 @@
 #include "pools/drop_items.h"
 
-#include "app/assets.h"
 #include "common/numbers.h"
 #include "common/pool.h"
-#include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/gameplay.h"
 #include "players/player.h"
 #include "pools/shots.h"
+#include "world/assets.h"
+#include "world/menu.h"
 
 namespace {
 

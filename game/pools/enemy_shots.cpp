@@ -1,10 +1,8 @@
 #include "pools/enemy_shots.h"
 
 #include "actors/enemy.h"
-#include "app/assets.h"
 #include "common/numbers.h"
 #include "common/pool.h"
-#include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/gameplay.h"
 #include "play/stage.h"
@@ -12,6 +10,8 @@
 #include "pools/enemy_shot_tables.h"
 #include "pools/particles.h"
 #include "pools/shots.h"
+#include "world/assets.h"
+#include "world/menu.h"
 
 namespace {
 

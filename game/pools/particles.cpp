@@ -2,7 +2,6 @@
 
 #include "actors/breakable.h"
 #include "actors/enemy.h"
-#include "app/assets.h"
 #include "common/numbers.h"
 #include "common/pool.h"
 #include "platform/platform.h"
@@ -10,6 +9,7 @@
 #include "players/player.h"
 #include "pools/effects.h"
 #include "pools/particle_styles.h"
+#include "world/assets.h"
 
 namespace {
 

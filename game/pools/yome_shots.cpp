@@ -4,17 +4,17 @@
 
 #include "actors/breakable.h"
 #include "actors/enemy.h"
-#include "app/assets.h"
 #include "common/geometry.h"
 #include "common/numbers.h"
 #include "common/pool.h"
-#include "front/title_menu.h"
 #include "platform/platform.h"
 #include "play/gameplay.h"
 #include "players/player.h"
 #include "pools/effects.h"
 #include "pools/particle_styles.h"
 #include "pools/shots.h"
+#include "world/assets.h"
+#include "world/menu.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "app/assets.h"
 #include "app/game_state.h"
-#include "app/save.h"
 #include "app/startup.h"
 #include "call_log.h"
 #include "game_fixture.h"
 #include "platform/platform.h"
+#include "world/save.h"
 
 class FrontEndTest : public GameTest {
  protected:

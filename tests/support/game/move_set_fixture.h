@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/save.h"
 #include "platform/platform.h"
 #include "play/map.h"
 #include "play_fixture.h"
 #include "players/player.h"
 #include "pools/effects.h"
+#include "world/save.h"
 
 class MoveSetTest : public PlayTest {
  protected:

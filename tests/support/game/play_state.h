@@ -17,7 +17,6 @@
 
 #include "actors/breakable.h"
 #include "actors/enemy.h"
-#include "app/save.h"
 #include "front/options.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
@@ -30,6 +29,7 @@
 #include "players/player.h"
 #include "pools/effects.h"
 #include "pools/shots.h"
+#include "world/save.h"
 
 struct PlayState {
   SceneState scenes;

@@ -11,7 +11,6 @@
 #include "actors/enemy.h"
 #include "app/assets.h"
 #include "app/game_state.h"
-#include "app/save.h"
 #include "app/startup.h"
 #include "archive/file_access.h"
 #include "front/options.h"
@@ -27,6 +26,7 @@
 #include "pools/effects.h"
 #include "pools/shots.h"
 #include "testdata.h"
+#include "world/save.h"
 
 namespace {
 

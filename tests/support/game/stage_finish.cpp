@@ -13,7 +13,6 @@
 
 #include "actors/breakable.h"
 #include "actors/enemy.h"
-#include "app/save.h"
 #include "front/options.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
@@ -29,6 +28,7 @@
 #include "pools/effects.h"
 #include "pools/shots.h"
 #include "play_state.h"
+#include "world/save.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 
 #include "actors/breakable.h"
 #include "actors/enemy.h"
-#include "app/save.h"
 #include "front/options.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
@@ -34,6 +33,7 @@
 #include "pools/shots.h"
 #include "play_state.h"
 #include "stage_finish.h"
+#include "world/save.h"
 
 namespace {
 

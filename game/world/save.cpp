@@ -1,11 +1,11 @@
-#include "app/save.h"
+#include "world/save.h"
 
 #include <cstring>
 #include <string>
 
-#include "app/startup.h"
 #include "platform/platform.h"
 #include "platform/save_file.h"
+#include "world/startup.h"
 
 SaveRecord SaveData;
 SaveFileState SaveFile;

@@ -1,0 +1,116 @@
+# Checks every #include of os/, archive/, platform/ and game/ against the layers and the game's
+# areas described in the README, and fails on the first file that breaks them (every offending
+# include is listed).
+#
+#   cmake -DSOURCE_DIR=<repository> -P cmake/check_includes.cmake
+#
+# A quoted include is looked up beside the including file, then in the include folders the build
+# gives the layers; the part of the tree the header lives in decides whether it may be used.
+
+cmake_minimum_required(VERSION 3.16)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "check_includes: SOURCE_DIR is not set")
+endif()
+
+set(include_roots os/include archive/include platform/include platform/internal
+    platform/headless/include platform/desktop/include game)
+
+# Layers and areas a file belongs to, by where it lives.
+function(part_of path out)
+  if(path MATCHES "^os/")
+    set(part os)
+  elseif(path MATCHES "^archive/")
+    set(part archive)
+  elseif(path MATCHES "^platform/internal/")
+    set(part platform_internal)
+  elseif(path MATCHES "^platform/headless/")
+    set(part headless)
+  elseif(path MATCHES "^platform/desktop/")
+    set(part desktop)
+  elseif(path MATCHES "^platform/")
+    set(part platform)
+  elseif(path MATCHES "^game/([a-z]+)/")
+    set(part ${CMAKE_MATCH_1})
+  else()
+    set(part unknown)
+  endif()
+  set(${out} ${part} PARENT_SCOPE)
+endfunction()
+
+# What each part may include besides itself.
+set(game_below platform)  # plus archive/include/archive/file_access.h, below
+set(may_os "")
+set(may_archive os)
+set(may_platform archive os platform_internal)
+set(may_platform_internal platform archive os)
+set(may_headless platform platform_internal archive os)
+set(may_desktop platform platform_internal archive os)
+set(may_common ${game_below})
+set(may_world common ${game_below})
+set(play_areas actors pools players play)
+foreach(area IN LISTS play_areas)
+  set(may_${area} ${play_areas} world common ${game_below})
+endforeach()
+set(may_front ${play_areas} world common ${game_below})
+set(may_app front ${play_areas} world common ${game_below})
+set(game_areas common world ${play_areas} front app)
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
+     ${SOURCE_DIR}/os/*.h ${SOURCE_DIR}/os/*.cpp
+     ${SOURCE_DIR}/archive/*.h ${SOURCE_DIR}/archive/*.cpp
+     ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp
+     ${SOURCE_DIR}/game/*.h ${SOURCE_DIR}/game/*.cpp)
+list(SORT sources)
+
+set(broken "")
+foreach(source IN LISTS sources)
+  part_of(${source} from)
+  get_filename_component(source_dir ${source} DIRECTORY)
+  file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "include[ \t]*\"([^\"]+)\"")
+      # A system header: SDL is the desktop backend's alone.
+      if(line MATCHES "include[ \t]*<(SDL[^>]*)>" AND NOT from STREQUAL "desktop")
+        list(APPEND broken "${source}: includes <${CMAKE_MATCH_1}>: SDL belongs to platform/desktop/")
+      endif()
+      continue()
+    endif()
+    set(header ${CMAKE_MATCH_1})
+    set(found "")
+    foreach(root IN ITEMS ${source_dir} ${include_roots})
+      if(EXISTS ${SOURCE_DIR}/${root}/${header})
+        set(found ${root}/${header})
+        break()
+      endif()
+    endforeach()
+    if(NOT found)
+      list(APPEND broken "${source}: includes \"${header}\", which is in none of the layers' folders")
+      continue()
+    endif()
+    part_of(${found} to)
+    if(to STREQUAL from)
+      continue()
+    endif()
+    set(allowed ${may_${from}})
+    if(from IN_LIST game_areas AND found STREQUAL "archive/include/archive/file_access.h")
+      continue()  # the file-access table is the one piece of archive/ the game sees
+    endif()
+    if(source STREQUAL "game/app/main.cpp" AND to STREQUAL "desktop")
+      continue()  # the programs' entry chooses their backend
+    endif()
+    if(NOT to IN_LIST allowed)
+      list(APPEND broken "${source}: includes \"${header}\": ${from} may not use ${to}")
+    endif()
+  endforeach()
+endforeach()
+
+if(broken)
+  foreach(line IN LISTS broken)
+    message(NOTICE "${line}")
+  endforeach()
+  list(LENGTH broken count)
+  message(FATAL_ERROR "${count} includes break the layers or the game's areas (see the README)")
+endif()
+list(LENGTH sources count)
+message(STATUS "check_includes: ${count} files follow the layers and the areas")

@@ -1,0 +1,5 @@
+#include "world/menu.h"
+
+MenuState Menu;
+
+void ResetMenuState() { Menu = MenuState{}; }

@@ -1,0 +1,5 @@
+#include "world/scenes.h"
+
+SceneState Scenes;
+
+void ResetSceneState() { Scenes = SceneState{}; }

@@ -1,0 +1,5 @@
+#include "world/startup.h"
+
+StartupState Startup;
+
+void ResetStartupState() { Startup = StartupState{}; }
