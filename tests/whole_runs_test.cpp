@@ -43,8 +43,6 @@
 
 namespace {
 
-constexpr int kCellSize = 32;  // a map cell's side in pixels
-
 using platform::Key;
 using platform::KEY_A;
 using platform::KEY_C;

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kCellSize = 32;
 constexpr int32_t kMinPlayerHp = 10;       // a player at or below this is down
 constexpr float kContactPush = 5.1f;       // a walking body shoves the object this far per frame
 constexpr float kWallStepOut = 10.0f;

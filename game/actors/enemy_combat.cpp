@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kCellSize = 32;
 constexpr int32_t kContactAge = 100;          // an enemy hurts by contact from this age on
 constexpr int32_t kMinPlayerHp = 10;          // a player at or below this is down
 constexpr int32_t kContactBlink = 100;        // frames without contact damage after a hit

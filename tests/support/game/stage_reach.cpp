@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr float kCell = 32.0f;
 constexpr float kWindowLeft = 320.0f;   // items and goals: CameraX - 320 <= x < CameraX + 640
 constexpr float kWindowRight = 640.0f;
 constexpr float kWideRight = 940.0f;    // gates: the wide window reaches to CameraX + 940
@@ -176,7 +175,7 @@ class Explorer {
         out->finish = true;
       }
     }
-    const int centre = static_cast<int>(std::floor((p.x + 320.0f) / kCell));
+    const int centre = static_cast<int>(std::floor((p.x + 320.0f) / kCellSize));
     for (int c = std::max(0, centre - 2); c <= std::min(kMapColumns - 1, centre + 1); ++c) {
       const float x = static_cast<float>(c * 32);
       if (!(cameraX - kWindowLeft <= x && x < cameraX + kWindowRight)) continue;
@@ -194,7 +193,7 @@ class Explorer {
       out->death = true;
       return;
     }
-    const int after = static_cast<int>(std::floor((p.x + 320.0f) / kCell));
+    const int after = static_cast<int>(std::floor((p.x + 320.0f) / kCellSize));
     for (int c = std::max(0, after - 1); c <= std::min(kMapColumns - 1, after + 1); ++c) {
       const float x = static_cast<float>(c * 32);
       if (!(cameraX - kWindowLeft <= x && x < cameraX + kWindowRight)) continue;
@@ -345,7 +344,7 @@ class Explorer {
 
   static ReachSpot SpotOf(const Player& p) {
     const float feet = p.y + (p.character == CharacterYome ? 196.0f : 96.0f);
-    return {static_cast<int>(std::floor(feet / kCell)), static_cast<int>(std::floor((p.x + 320.0f) / kCell))};
+    return {static_cast<int>(std::floor(feet / kCellSize)), static_cast<int>(std::floor((p.x + 320.0f) / kCellSize))};
   }
 
   void Judge() {
