@@ -98,7 +98,7 @@ void RunPlayers() {
     Player& record = Players.PlayerSlots[i];
     const int32_t character = CharacterOf(i);
     const bool mayAct = Progression.StageCleared == 0 && record.hitStun <= 0.0f &&
-                        record.hp > 10.0f && Progression.PlayerDown == 0 && Gameplay.Paused == 0;
+                        IsAlive(record) && Progression.PlayerDown == 0 && Gameplay.Paused == 0;
     if (character == CharacterApil) {
       if (mayAct) {
         UpdateApilMotion(i, record);

@@ -129,8 +129,8 @@ void ApplyPitRule(Player& record, int index) {
   const CollisionProfile& profile =
       record.character == CharacterYome ? YomeCollision() : ApilCollision();
   if (index == 0) {
-    record.hp = 10.0f;
-    record.hpBar = 10.0f;
+    record.hp = kDeadHp;
+    record.hpBar = kDeadHp;
     PlaySoundMem(Assets.SoundHandles[profile.pitVoice], PLAYTYPE_BACK, TRUE);
   } else if (index == 1) {
     const Player& p1 = Players.PlayerSlots[0];

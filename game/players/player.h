@@ -65,6 +65,11 @@ struct Player {
   Box attackBox;
 };
 
+// A player is alive while its hp lies above kDeadHp and dead at kDeadHp or less; the status
+// step never lets hp fall below it.
+constexpr float kDeadHp = 10.0f;
+inline bool IsAlive(const Player& record) { return record.hp > kDeadHp; }
+
 // The attack box when nothing can hit.
 constexpr Box NoAttackBox{-10000.0f, -10000.0f, 0.0f, 0.0f};
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr float kAliveAbove = 10.0f;
 constexpr float kMaxSp = 150.0f;
 constexpr float kHpBarEase = 1.6f;
 constexpr float kSpBarEase = 1.8f;
@@ -51,7 +50,7 @@ void UpdateGauges(Player& record, int index) {
   const int o = index * kGaugeRowStep;
   const unsigned int white = GetColor(255, 255, 255);
 
-  if (record.hp <= kAliveAbove) record.hp = kAliveAbove;
+  if (record.hp <= kDeadHp) record.hp = kDeadHp;
   DrawBox(8, 42 + o, Add(TruncToInt32(record.maxHp), 3), 28 + o, white, FALSE);
   DrawBox(10, 40 + o, TruncToInt32(record.hpBar), 30 + o, GetColor(255, 90, 50), TRUE);
   if (record.hpBar > record.hp) record.hpBar -= kHpBarEase;
@@ -88,7 +87,7 @@ void UpdateKnockDown(Player& record) {
   record.attackBox = NoAttackBox;
   record.knockDownTimer -= kKnockDownStep;
   if (record.knockDownTimer > kKnockDownLimit) record.knockDownTimer = kKnockDownLimit;
-  if (record.knockDownTimer > 0.0f && record.hp > kAliveAbove) {
+  if (record.knockDownTimer > 0.0f && IsAlive(record)) {
     record.animTime = 0.0f;
     record.animRow = kKnockDownRow;
     record.animColumn = 0;
@@ -109,7 +108,7 @@ void SpawnDeathBurst(const Player& record) {
 // Death: the voice and the burst once, then every frame the dead row (and for P1 the end of
 // the run's stage).
 void UpdateDeath(Player& record, int index, const StatusProfile& profile) {
-  if (!(record.hp <= kAliveAbove)) return;
+  if (!(record.hp <= kDeadHp)) return;
   if (record.animRow != kDeadRow) {
     if (profile.deathVoice >= 0) {
       PlaySoundMem(Assets.SoundHandles[profile.deathVoice], PLAYTYPE_BACK, TRUE);
@@ -157,7 +156,7 @@ float OverheadBarLength(const Player& record) {
 // always while paused.
 void DrawOverheadBar(const Player& record) {
   if (!(record.overheadBarTimer > 0 || Gameplay.Paused != 0)) return;
-  if (!(record.hp > kAliveAbove)) return;
+  if (!IsAlive(record)) return;
   const int32_t bl = TruncToInt32(record.bodyBox.left);
   const int32_t bt = TruncToInt32(record.bodyBox.top);
   const int32_t length = TruncToInt32(OverheadBarLength(record));

@@ -40,7 +40,6 @@ namespace {
 constexpr float kWindowLeft = 320.0f;   // items and goals: CameraX - 320 <= x < CameraX + 640
 constexpr float kWindowRight = 640.0f;
 constexpr float kWideRight = 940.0f;    // gates: the wide window reaches to CameraX + 940
-constexpr float kDownHp = 10.0f;        // the pit rule leaves P1 with this much: the death
 constexpr int kAirLimit = 400;          // frames a move may spend off the ground before it is dropped
 constexpr int kSlideLimit = 90;         // frames of sliding to a stop after landing
 
@@ -189,7 +188,7 @@ class Explorer {
     } else {
       UpdateYomeMotion(p, 0);
     }
-    if (p.hp <= kDownHp) {
+    if (p.hp <= kDeadHp) {
       out->death = true;
       return;
     }
