@@ -42,7 +42,7 @@ void BeginStrike(Player& p, int index) {
   p.jumpLatch = 0;
   ClearLiveHits(p);
   p.animColumn = 0;
-  p.bufferedAction = 0;
+  p.bufferedAction = BufferedNone;
   if (Held(p, keys.left)) p.vx = -kSwingLunge;
   if (Held(p, keys.right)) p.vx = kSwingLunge;
 }
@@ -72,7 +72,7 @@ void PrepareSpecial(Player& p, int index, ApilDustEvent dust) {
   ClearLiveHits(p);
   p.jumpLatch = 0;
   p.animColumn = 0;
-  p.bufferedAction = 0;
+  p.bufferedAction = BufferedNone;
 }
 
 // The ground special; also the super's finisher, wherever Apil is.
@@ -100,12 +100,12 @@ void StartAirSpecial(Player& p, int index) {
 // The basic swing and the two specials; a knock-down blocks them.
 void HandleSwingsAndSpecials(Player& p, int index) {
   const KeyBindingSet& keys = SaveData.keyBindings;
-  if ((Held(p, keys.attack) || p.bufferedAction == 2) && p.attack1 == 0 && p.attack2 == 0 &&
+  if ((Held(p, keys.attack) || p.bufferedAction == BufferedAttack) && p.attack1 == 0 && p.attack2 == 0 &&
       p.attack3 == 0 && p.attackLatch == 0 && p.jumpLatch == 0 && p.superActive == 0 &&
       !Held(p, keys.evade)) {
     StartSwing(p, index);
   }
-  if (!Held(p, keys.attack) && p.bufferedAction != 2) p.attackLatch = 0;
+  if (!Held(p, keys.attack) && p.bufferedAction != BufferedAttack) p.attackLatch = 0;
 
   if (Held(p, keys.special) && p.superActive == 0 &&
       !(Held(p, keys.attack) || p.attack2 != 0 || p.comboStep != 0 || p.attack3 != 0 ||

@@ -73,7 +73,7 @@ void SwingClock(int index, Player& p) {
   }
   HoldBack(line, p.animTime);
   // A fresh press of Attack asks for the combo swing; the attack handler of this frame starts it.
-  if ((Held(p, keys.attack) || p.bufferedAction == 2) && p.attackLatch == 0 && p.comboStep == 0) {
+  if ((Held(p, keys.attack) || p.bufferedAction == BufferedAttack) && p.attackLatch == 0 && p.comboStep == 0) {
     p.comboStep = 1;
     p.attack1 = 0;
     p.attackBox = NoAttackBox;
@@ -183,11 +183,11 @@ void TakeJump(Player& p) {
 
 void Jump(Player& p) {
   const KeyBindingSet& keys = SaveData.keyBindings;
-  if ((Held(p, keys.jump) || p.bufferedAction == 3) && p.jumpLatch == 0 && p.airDodging == 0 &&
+  if ((Held(p, keys.jump) || p.bufferedAction == BufferedJump) && p.jumpLatch == 0 && p.airDodging == 0 &&
       p.attack2 == 0 && p.attack3 == 0 && p.superActive == 0) {
     // A refused air jump still raises its dust.
     SpawnApilDust(p, ApilDustJump);
-    p.bufferedAction = 0;
+    p.bufferedAction = BufferedNone;
     if (p.airborne != 0) {
       if (p.jumpsUsed <= kMaxJumpsBeforeRefusal) TakeJump(p);
     } else {
@@ -195,7 +195,7 @@ void Jump(Player& p) {
     }
   }
   // Keeping Jump held carries the jump higher for a few frames.
-  LatchAndCarryJump(p, Held(p, keys.jump) || p.bufferedAction == 3, Held(p, keys.jump));
+  LatchAndCarryJump(p, Held(p, keys.jump) || p.bufferedAction == BufferedJump, Held(p, keys.jump));
 }
 
 }  // namespace

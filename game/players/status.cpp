@@ -33,14 +33,14 @@ int32_t Add(int32_t a, int64_t b) { return ClampToInt32(int64_t{a} + b); }
 // Evade end the hit-stun at once. The last one held wins.
 void BufferActions(Player& record) {
   if (BindingHeld(record, SaveData.keyBindings.attack) && record.attackLatch == 0) {
-    record.bufferedAction = 2;
+    record.bufferedAction = BufferedAttack;
   }
   if (BindingHeld(record, SaveData.keyBindings.jump)) {
-    record.bufferedAction = 3;
+    record.bufferedAction = BufferedJump;
     record.hitStun = 0.0f;
   }
   if (BindingHeld(record, SaveData.keyBindings.evade)) {
-    record.bufferedAction = 4;
+    record.bufferedAction = BufferedEvade;
     record.hitStun = 0.0f;
   }
 }

@@ -71,7 +71,7 @@ void ComboClock(int index, Player& p) {
   }
   if (InHoldWindow(line, p.animTime)) {
     p.animTime -= line.holdBack;
-    if ((Held(p, keys.attack) || p.bufferedAction == 2) && p.attackLatch == 0 && p.attack2 == 0) {
+    if ((Held(p, keys.attack) || p.bufferedAction == BufferedAttack) && p.attackLatch == 0 && p.attack2 == 0) {
       // The third step is the last: with attack2 set a press asks for nothing.
       if (p.comboStep == 0) {
         p.comboStep = 1;
@@ -191,11 +191,11 @@ void Walk(Player& p) {
 
 void Jump(Player& p) {
   const KeyBindingSet& keys = SaveData.keyBindings;
-  const bool asked = Held(p, keys.jump) || p.bufferedAction == 3;
+  const bool asked = Held(p, keys.jump) || p.bufferedAction == BufferedJump;
   if (asked && p.jumpLatch == 0 && p.attack2 == 0 && p.attack3 == 0 && p.dashing == 0) {
     // A refused air jump still raises its dust.
     SpawnYomeBurst(p, YomeBurstJump);
-    p.bufferedAction = 0;
+    p.bufferedAction = BufferedNone;
     if (p.airborne != 0) {
       if (p.jumpsUsed <= kMaxJumpsBeforeRefusal) {
         SpawnYomeBurst(p, YomeBurstAirJump);
@@ -209,7 +209,7 @@ void Jump(Player& p) {
       PlayYomeSounds(YomeSoundJump);
     }
   }
-  LatchAndCarryJump(p, Held(p, keys.jump) || p.bufferedAction == 3, Held(p, keys.jump));
+  LatchAndCarryJump(p, Held(p, keys.jump) || p.bufferedAction == BufferedJump, Held(p, keys.jump));
 }
 
 }  // namespace
