@@ -179,3 +179,8 @@ void DrawApilAttackEffects(int index) {
                   Assets.PictureHandles[PicEffect], TRUE, p.facing);
   }
 }
+
+void DrawApilAttackEffectsInWindow(const Player& record, int index, ApilEffectFlag flag) {
+  const ApilEffectRow& window = kApilEffects[flag];
+  if (record.animTime >= window.from && record.animTime < window.until) DrawApilAttackEffects(index);
+}

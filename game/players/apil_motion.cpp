@@ -63,8 +63,7 @@ void SwingClock(int index, Player& p) {
   const ApilTimeline& line = Timeline(ApilTimelineSwing);
   p.liveHit1 = 1;
   p.animTime += line.step;
-  const ApilEffectRow& effect = kApilEffects[ApilEffectAttack1];
-  if (p.animTime >= effect.from && p.animTime < effect.until) DrawApilAttackEffects(index);
+  DrawApilAttackEffectsInWindow(p, index, ApilEffectAttack1);
   if (InBoxWindow(line, p.animTime)) {
     p.attackBox = OneSidedBox(p, kApilSwingBoxes, kApilSwingBoxCount, p.animTime, p.comboStep != 0);
   } else {

@@ -182,14 +182,9 @@ void UpdateStatus(Player& record, int index, const StatusProfile& profile, bool 
 
   const bool drawn = DrawSprite(record, profile);
   if (apil && drawn) {
-    // The windows are float constants, as every timeline of the move sets is, so that a clock
-    // that has reached 3.3 in float shows the effect.
-    if (record.attack2 != 0 && record.animTime >= 3.3f && record.animTime < 3.8f) {
-      DrawApilAttackEffects(index);
-    }
-    if (record.attack3 != 0 && record.animTime >= 4.3f && record.animTime < 4.8f) {
-      DrawApilAttackEffects(index);
-    }
+    // The specials' slashes show over the sprite; the swings' are drawn by the motion step.
+    if (record.attack2 != 0) DrawApilAttackEffectsInWindow(record, index, ApilEffectAttack2);
+    if (record.attack3 != 0) DrawApilAttackEffectsInWindow(record, index, ApilEffectAttack3);
   }
   DrawOverheadBar(record);
 }
