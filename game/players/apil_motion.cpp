@@ -25,6 +25,9 @@ constexpr float kJumpSpeed = -7.2f;
 constexpr int32_t kMaxJumpsBeforeRefusal = 1;  // an air jump needs jumpsUsed at most this
 
 const ApilTimeline& Timeline(ApilTimelineId id) { return kApilTimelines[id]; }
+int32_t EndColumn(const ApilTimeline& line) {
+  return ColumnsShown(kApilSpriteRows, kApilSpriteRowCount, line.row);
+}
 
 bool InBoxWindow(const ApilTimeline& line, float t) { return t >= line.boxFrom && t < line.boxUntil; }
 
@@ -78,7 +81,7 @@ void SwingClock(int index, Player& p) {
     p.attackBox = NoAttackBox;
     RestartClock(p);
   }
-  if (AdvanceColumn(p, line.endColumn)) {
+  if (AdvanceColumn(p, EndColumn(line))) {
     p.attack1 = 0;
     p.comboStep = 0;
     RestartClock(p);
@@ -96,7 +99,7 @@ void GroundSpecialClock(Player& p) {
     p.attackBox = NoAttackBox;
     p.liveHit2 = 0;
   }
-  if (AdvanceColumn(p, line.endColumn)) {
+  if (AdvanceColumn(p, EndColumn(line))) {
     p.attack1 = 0;
     p.comboStep = 0;
     p.attack2 = 0;
@@ -115,7 +118,7 @@ void AirSpecialClock(Player& p) {
     p.liveHit3 = 0;
   }
   HoldBack(line, p.animTime);
-  if (AdvanceColumn(p, line.endColumn)) {
+  if (AdvanceColumn(p, EndColumn(line))) {
     p.attack1 = 0;
     p.comboStep = 0;
     p.attack2 = 0;
@@ -127,7 +130,7 @@ void AirSpecialClock(Player& p) {
 void DashClock(Player& p) {
   const ApilTimeline& line = Timeline(ApilTimelineDash);
   p.animTime += line.step;
-  if (AdvanceColumn(p, line.endColumn)) {
+  if (AdvanceColumn(p, EndColumn(line))) {
     p.dashing = 0;
     RestartClock(p);
   }
@@ -137,7 +140,7 @@ void AirDodgeClock(Player& p) {
   const ApilTimeline& line = Timeline(ApilTimelineAirDodge);
   p.animTime += line.step;
   HoldBack(line, p.animTime);
-  if (AdvanceColumn(p, line.endColumn)) {
+  if (AdvanceColumn(p, EndColumn(line))) {
     p.vy = 0.0f;
     p.airDodging = 0;
     RestartClock(p);
@@ -150,7 +153,7 @@ void RunActionClock(int index, Player& p) {
                     p.dashing == 0 && p.airDodging == 0;
   if (p.airborne == 0 && idle && p.knockDownTimer <= 0.0f) {
     const ApilTimeline& standing = Timeline(ApilTimelineStanding);
-    RunStandingClock(p, standing.step, standing.endColumn, ApilRowStanding);
+    RunStandingClock(p, standing.step, EndColumn(standing), standing.row);
   } else if (p.attack1 != 0) {
     SwingClock(index, p);
   } else if (p.attack2 != 0) {
