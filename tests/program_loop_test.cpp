@@ -398,7 +398,7 @@ TEST(ProgramLoopTest, ClosingTheWindowDuringTheStageClearKeepsTheRaisedBestScore
   ProgramHarness h;
   SaveRecord before{};
   before.bestArcade1P = 1234;
-  before.keyBindings = KeyBindingSet{0x20, 0x40, 0x80, 0x10, 0x08, 0x01, 0x02, 0x04, 0x1000, 0x2000};
+  before.keyBindings = kDefaultKeyBindings;
   WriteSaveFile(h.SaveFilePath(), before);
   ASSERT_EQ(h.Start(), 0);
   ASSERT_EQ(SaveData.bestArcade1P, 1234);

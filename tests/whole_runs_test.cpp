@@ -43,8 +43,6 @@
 
 namespace {
 
-constexpr int kCellSize = 32;  // a map cell's side in pixels
-
 using platform::Key;
 using platform::KEY_A;
 using platform::KEY_C;
@@ -224,7 +222,7 @@ constexpr int kStageBudget = 6000;
 // SURVIVAL's waves go on as long as they are meant to.
 void KeepAlive() {
   for (Player& p : Players.PlayerSlots) {
-    if (p.hp > 10.0f && p.hp < p.maxHp * 0.6f) p.hp = p.maxHp;
+    if (IsAlive(p) && p.hp < p.maxHp * 0.6f) p.hp = p.maxHp;
   }
 }
 

@@ -27,7 +27,7 @@ class YomePlayTest : public PlayTest {
     for (int column = 0; column < 320; ++column) {
       for (int row = 0; row < 24; ++row) SetCellAt(row, column, row >= 12 ? CellSolid : CellEmpty);
     }
-    SaveData.keyBindings = KeyBindingSet{0x20, 0x40, 0x80, 0x10, 0x08, 0x01, 0x02, 0x04, 0x1000, 0x2000};
+    SaveData.keyBindings = kDefaultKeyBindings;
     for (int i = 0; i < kPlayerSlotCount; ++i)
       Players.PlayerSlots[i].inputDevice = i == driven ? INPUT_KEY : 0;
     headless::ReleaseAllKeys();

@@ -3,6 +3,7 @@
 #include "actors/breakable_table.h"
 #include "common/numbers.h"
 #include "platform/platform.h"
+#include "play/map.h"
 #include "play/map_enemies.h"
 #include "play/progression.h"
 #include "players/player.h"
@@ -34,7 +35,6 @@ void ResetBreakable(Breakable& record) {
 
 namespace {
 
-constexpr int32_t kCellSize = 32;
 constexpr int32_t kBlastEnd = 60;       // blast ticks at which the explosion area is gone
 constexpr int32_t kBlastStep = 5;       // blast ticks per update of a destroyed bomb
 constexpr float kBlastGrowth = 1.5f;    // pixels the area widens on each side per blast tick

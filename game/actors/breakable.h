@@ -30,8 +30,8 @@ struct Breakable {
   float offsetY = 0.0f;
   float vx = 0.0f;
   float vy = 0.0f;
-  float cellX = 0.0f;  // column * 32 of the driving cell
-  float cellY = 0.0f;  // row * 32 of the driving cell
+  float cellX = 0.0f;  // column * kCellSize of the driving cell
+  float cellY = 0.0f;  // row * kCellSize of the driving cell
   Box hitbox;          // screen coordinates
   int32_t launchTimer = 0;
   int32_t burstCount = 0;

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int32_t kCellSize = 32;
-constexpr int32_t kMinPlayerHp = 10;       // a player at or below this is down
 constexpr float kContactPush = 5.1f;       // a walking body shoves the object this far per frame
 constexpr float kWallStepOut = 10.0f;
 constexpr float kWallBounce = 20.0f;
@@ -90,7 +88,7 @@ bool BodyTouches(const Breakable& record, const Box& body) {
 
 void ResolveContact(Breakable& record, const Player& player) {
   if (record.launchTimer > 0 || Progression.PlayerDown != 0) return;
-  if (player.knockDownTimer > 0.0f || !(player.hp > kMinPlayerHp)) return;
+  if (player.knockDownTimer > 0.0f || !IsAlive(player)) return;
   if (Scenes.ScreenWipe.closing != 0 || Scenes.ScreenWipe.opening != 0) return;
   if (!BodyTouches(record, player.bodyBox)) return;
   if (player.dashing != 0 || player.airDodging != 0) return;

@@ -5,6 +5,7 @@
 #include "actors/enemy_kinds.h"
 #include "actors/enemy_table.h"
 #include "common/numbers.h"
+#include "play/map.h"
 #include "play/map_enemies.h"
 #include "play/stage.h"
 #include "players/player.h"
@@ -88,8 +89,8 @@ void FaceEngagedPlayer(Enemy& record) {
   record.facing = target->bodyBox.left <= record.hitbox.left ? 1 : 0;
 }
 
-// Column or row times 32 as a position, for any int the caller passes.
-float CellPosition(int index) { return static_cast<float>(int64_t{index} * 32); }
+// Column or row times kCellSize as a position, for any int the caller passes.
+float CellPosition(int index) { return static_cast<float>(int64_t{index} * kCellSize); }
 
 }  // namespace
 

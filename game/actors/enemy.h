@@ -52,8 +52,8 @@ struct Enemy {
   float offsetY = 0.0f;
   float vx = 0.0f;
   float vy = 0.0f;
-  float cellX = 0.0f;  // column * 32 of the driving cell
-  float cellY = 0.0f;  // row * 32 of the driving cell
+  float cellX = 0.0f;  // column * kCellSize of the driving cell
+  float cellY = 0.0f;  // row * kCellSize of the driving cell
   Box hitbox;          // screen coordinates
   int32_t age = 0;
   int32_t hitStun = 0;

@@ -19,9 +19,7 @@
 
 namespace {
 
-constexpr int32_t kCellSize = 32;
 constexpr int32_t kContactAge = 100;          // an enemy hurts by contact from this age on
-constexpr int32_t kMinPlayerHp = 10;          // a player at or below this is down
 constexpr int32_t kContactBlink = 100;        // frames without contact damage after a hit
 constexpr int32_t kStompScore = 20;
 constexpr int kStompDebrisCount = 10;
@@ -88,7 +86,7 @@ void PlayDamageVoice(const Player& player) {
 void ResolveContact(Enemy& enemy, const Box& hit, Player& player) {
   const Player& p1 = Players.PlayerSlots[0];
   if (enemy.hitStun > 0 || Progression.PlayerDown != 0) return;
-  if (player.knockDownTimer > 0.0f || !(player.hp > kMinPlayerHp)) return;
+  if (player.knockDownTimer > 0.0f || !IsAlive(player)) return;
   if (Progression.StageCleared != 0 || Scenes.ScreenWipe.closing != 0 || Scenes.ScreenWipe.opening != 0) return;
   if (enemy.hp <= 0 || p1.superActive != 0 || enemy.kind == EnemyKind58) return;
   if (!BodyTouches(enemy, hit, player.bodyBox)) return;

@@ -12,6 +12,10 @@ namespace {
 
 // The final boss's shots carry this owner instead of an enemy index: they are spray shots.
 constexpr int32_t kSprayOwner = 69;
+constexpr float kLungePush = 5.0f;  // kind -6's lunge, in its facing
+// Kind 63's leap from below: where it reappears against where it vanished.
+constexpr float kLeapBack = 200.0f;
+constexpr float kLeapDrop = 480.0f;
 
 bool Stunned(const Enemy& record) { return record.hitStun > 0; }
 
@@ -25,76 +29,69 @@ void FireShot(const Enemy& record, int32_t owner) {
   SpawnEnemyShot(owner, TruncToInt32(record.hitbox.left), TruncToInt32(record.hitbox.top));
 }
 
-void RunShooter(Enemy& record) {
-  if (record.actionTimer <= 0 && record.engagedP1 != 0 && !Stunned(record) &&
-      Progression.StageCleared == 0) {
+bool ActionDue(const Enemy& record, const EnemyBehaviour& kind) {
+  return record.actionTimer <= kind.actionDue && !Stunned(record);
+}
+bool LungeDue(const Enemy& record, const EnemyBehaviour& kind) {
+  return record.lungeTimer <= kind.lungeDue && !Stunned(record);
+}
+
+void RunShooter(Enemy& record, const EnemyBehaviour& kind) {
+  if (ActionDue(record, kind) && record.engagedP1 != 0 && Progression.StageCleared == 0) {
     FireShot(record, MapEnemies.CurrentEnemyIndex);
-    record.actionTimer = 100;
+    record.actionTimer = kind.actionReset;
   }
 }
 
 // Kind 62 turns about while P1 does not engage it.
-void RunFloaterTurn(Enemy& record) {
-  if (record.actionTimer <= 0 && record.engagedP1 == 0 && !Stunned(record)) {
+void RunFloaterTurn(Enemy& record, const EnemyBehaviour& kind) {
+  if (ActionDue(record, kind) && record.engagedP1 == 0) {
     if (record.facing == 0) {
       record.facing = 1;
     } else if (record.facing == 1) {
       record.facing = 0;
     }
-    record.actionTimer = 100;
+    record.actionTimer = kind.actionReset;
   }
 }
 
-void RunMinus6(Enemy& record) {
-  if (record.actionTimer <= 0 && !Stunned(record)) {
-    record.actionTimer = 110;
-    record.vy = -10.0f;
-  }
-  if (record.lungeTimer <= 0 && !Stunned(record)) {
-    record.vx += Forward(record, 5.0f);
-    record.lungeTimer = 30;
+void RunJump(Enemy& record, const EnemyBehaviour& kind) {
+  if (ActionDue(record, kind)) {
+    record.actionTimer = kind.actionReset;
+    record.vy = kind.jumpSpeed;
   }
 }
 
-void RunMinus7(Enemy& record) {
-  if (record.actionTimer <= 0 && !Stunned(record)) {
-    record.vy = -8.0f;
-    record.actionTimer = 90;
+void RunMinus6(Enemy& record, const EnemyBehaviour& kind) {
+  RunJump(record, kind);
+  if (LungeDue(record, kind)) {
+    record.vx += Forward(record, kLungePush);
+    record.lungeTimer = kind.lungeReset;
   }
 }
 
-// The first leap comes 100 steps after a reset, then one every 150.
-void RunMinus55(Enemy& record) {
-  if (record.actionTimer <= -100 && !Stunned(record)) {
-    record.vy = -24.0f;
-    record.actionTimer = 50;
-  }
-}
-
-void RunFinalBoss(Enemy& record) {
-  if (record.actionTimer <= 0 && !Stunned(record)) {
-    record.vy = -8.0f;
-    record.actionTimer = 120;
-  }
-  // The spray starts 300 steps after a reset and goes on with a shot every 20 steps.
-  if (record.lungeTimer <= -300 && !Stunned(record)) {
+void RunFinalBoss(Enemy& record, const EnemyBehaviour& kind) {
+  RunJump(record, kind);
+  if (LungeDue(record, kind)) {
     FireShot(record, kSprayOwner);
-    record.lungeTimer = -280;
+    record.lungeTimer = kind.lungeReset;
   }
-  // On the last stage a second spray starts after 150 steps, a shot every 3 steps, stunned or not.
-  if (Stage.StageId == StageDarkFullFinal && record.extraSprayTimer <= -150) {
+  // The last stage's second spray goes on stunned or not.
+  if (Stage.StageId == StageDarkFullFinal && record.extraSprayTimer <= kind.extraDue) {
     FireShot(record, kSprayOwner);
-    record.extraSprayTimer = -147;
+    record.extraSprayTimer = kind.extraReset;
   }
 }
 
 }  // namespace
 
 void RunEnemyLeap(Enemy& record) {
-  if (record.kind == EnemyKind63 && record.lungeTimer == -10) {
-    record.offsetX -= 200.0f;
-    record.offsetY += 480.0f;
-    record.vy = -10.0f;
+  if (record.kind != EnemyKind63) return;
+  const EnemyBehaviour* kind = FindEnemyBehaviour(record.kind);
+  if (kind != nullptr && record.lungeTimer == kind->lungeDue) {
+    record.offsetX -= kLeapBack;
+    record.offsetY += kLeapDrop;
+    record.vy = kind->jumpSpeed;
   }
 }
 
@@ -118,13 +115,15 @@ void RunEnemyHops(Enemy& record) {
 }
 
 void RunEnemyTimedActions(Enemy& record) {
+  const EnemyBehaviour* kind = FindEnemyBehaviour(record.kind);
+  if (kind == nullptr) return;
   switch (record.kind) {
-    case EnemyKind58: RunShooter(record); break;
-    case EnemyKind62: RunFloaterTurn(record); break;
-    case EnemyKindMinus6: RunMinus6(record); break;
-    case EnemyKindMinus7: RunMinus7(record); break;
-    case EnemyKindMinus55: RunMinus55(record); break;
-    case EnemyKind69: RunFinalBoss(record); break;
+    case EnemyKind58: RunShooter(record, *kind); break;
+    case EnemyKind62: RunFloaterTurn(record, *kind); break;
+    case EnemyKindMinus6: RunMinus6(record, *kind); break;
+    case EnemyKindMinus7:
+    case EnemyKindMinus55: RunJump(record, *kind); break;
+    case EnemyKind69: RunFinalBoss(record, *kind); break;
     default: break;
   }
 }

@@ -29,27 +29,30 @@ const EnemyStats kEnemyStats[] = {
 static_assert(std::size(kEnemyStats) == kEnemyStatsCount);
 
 // Only kinds 1, 2, 55 and 60 change their row when a player engages them; the others go on
-// showing the row they had, which is their idle row once they have run a step.
+// showing the row they had, which is their idle row once they have run a step. Kind -55 leaps
+// first 100 steps after a reset, then every 150; kind 69 sprays from 300 steps after a reset, a
+// shot every 20, and on the last stage also from 150 steps on, a shot every 3.
 const EnemyBehaviour kEnemyBehaviours[] = {
-    // kind, idle row, engaged row, idle frames, age step, stun decay, speed rule
-    {EnemyKind1, 0, 0, 4, 1, 1, SpeedWalk},
-    {EnemyKind2, 2, 3, 4, 1, 1, SpeedWalk},
-    {EnemyKind3, 6, kKeepRow, 4, 1, 1, SpeedWalk},
-    {EnemyKind4, 0, kKeepRow, 4, 1, 1, SpeedWalk},
-    {EnemyKind5, 12, kKeepRow, 4, 1, 1, SpeedWalk},
-    {EnemyKind55, 4, 4, 4, 1, 3, SpeedWalkSlowed},
-    {EnemyKind56, 8, kKeepRow, 4, 1, 1, SpeedWalk},
-    {EnemyKind57, 10, kKeepRow, 4, 3, 1, SpeedWalk},
-    {EnemyKind58, 13, kKeepRow, 4, 3, 1, SpeedWalk},
-    {EnemyKind59, 15, kKeepRow, 4, 3, 1, SpeedWalk},
-    {EnemyKind60, 21, 19, 1, 3, 1, SpeedWalk},
-    {EnemyKind61, 23, kKeepRow, 4, 3, 1, SpeedWalk},
-    {EnemyKind62, 25, kKeepRow, 4, 3, 1, SpeedWalk},
-    {EnemyKind63, 26, kKeepRow, 4, 3, 1, SpeedSnap},
-    {EnemyKind69, 17, kKeepRow, 4, 3, 2, SpeedSnap},
-    {EnemyKindMinus6, 1, kKeepRow, 4, 1, 3, SpeedSnap},
-    {EnemyKindMinus7, 8, kKeepRow, 4, 1, 2, SpeedWalk},
-    {EnemyKindMinus55, 28, kKeepRow, 4, 1, 3, SpeedWalk},
+    // kind, idle row, engaged row, idle frames, age step, stun decay, speed rule,
+    //   action due / reset, jump speed, lunge due / reset, extra spray due / reset
+    {EnemyKind1, 0, 0, 4, 1, 1, SpeedWalk, 0, 0, 0.0f, 0, 0, 0, 0},
+    {EnemyKind2, 2, 3, 4, 1, 1, SpeedWalk, 0, 0, 0.0f, 0, 0, 0, 0},
+    {EnemyKind3, 6, kKeepRow, 4, 1, 1, SpeedWalk, 0, 0, 0.0f, 0, 0, 0, 0},
+    {EnemyKind4, 0, kKeepRow, 4, 1, 1, SpeedWalk, 0, 0, 0.0f, 0, 0, 0, 0},
+    {EnemyKind5, 12, kKeepRow, 4, 1, 1, SpeedWalk, 0, 0, 0.0f, 0, 0, 0, 0},
+    {EnemyKind55, 4, 4, 4, 1, 3, SpeedWalkSlowed, 0, 0, 0.0f, 0, 0, 0, 0},
+    {EnemyKind56, 8, kKeepRow, 4, 1, 1, SpeedWalk, 0, 0, 0.0f, 0, 0, 0, 0},
+    {EnemyKind57, 10, kKeepRow, 4, 3, 1, SpeedWalk, 0, 0, 0.0f, 0, 0, 0, 0},
+    {EnemyKind58, 13, kKeepRow, 4, 3, 1, SpeedWalk, 0, 100, 0.0f, 0, 0, 0, 0},
+    {EnemyKind59, 15, kKeepRow, 4, 3, 1, SpeedWalk, 0, 0, 0.0f, 0, 0, 0, 0},
+    {EnemyKind60, 21, 19, 1, 3, 1, SpeedWalk, 0, 0, 0.0f, 0, 0, 0, 0},
+    {EnemyKind61, 23, kKeepRow, 4, 3, 1, SpeedWalk, 0, 0, 0.0f, 0, 0, 0, 0},
+    {EnemyKind62, 25, kKeepRow, 4, 3, 1, SpeedWalk, 0, 100, 0.0f, 0, 0, 0, 0},
+    {EnemyKind63, 26, kKeepRow, 4, 3, 1, SpeedSnap, 0, 0, -10.0f, -10, 0, 0, 0},
+    {EnemyKind69, 17, kKeepRow, 4, 3, 2, SpeedSnap, 0, 120, -8.0f, -300, -280, -150, -147},
+    {EnemyKindMinus6, 1, kKeepRow, 4, 1, 3, SpeedSnap, 0, 110, -10.0f, 0, 30, 0, 0},
+    {EnemyKindMinus7, 8, kKeepRow, 4, 1, 2, SpeedWalk, 0, 90, -8.0f, 0, 0, 0, 0},
+    {EnemyKindMinus55, 28, kKeepRow, 4, 1, 3, SpeedWalk, -100, 50, -24.0f, 0, 0, 0, 0},
 };
 static_assert(std::size(kEnemyBehaviours) == kEnemyBehaviourCount);
 

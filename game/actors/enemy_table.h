@@ -1,5 +1,6 @@
 // The enemy kinds as data: the stats each kind starts with and how each kind animates, ages,
-// recovers from a hit and is held to its top speed; the DARK MODE scaling and the HP bar steps.
+// recovers from a hit, is held to its top speed and times its own moves; the DARK MODE scaling
+// and the HP bar steps.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,16 @@ struct EnemyBehaviour {
   int32_t ageStep;     // added to the age every step
   int32_t stunDecay;   // taken off the hit-stun every step
   EnemySpeedRule speedRule;
+  // The timers of the kind's own moves; each timer counts down by 1 every step, and a move runs
+  // once its timer is down to `due` (at or below it) and sets the timer to `reset`. The columns of
+  // a move the kind does not have are 0.
+  int32_t actionDue;    // action timer: a shot (58), a turn (62) or a jump (-6, -7, -55, 69)
+  int32_t actionReset;
+  float jumpSpeed;      // vy of that jump, and of kind 63's leap from below
+  int32_t lungeDue;     // lunge timer: a lunge (-6) or a spray shot (69); kind 63 leaps when
+  int32_t lungeReset;   // the timer has just reached lungeDue
+  int32_t extraDue;     // extra spray timer: kind 69's second spray on the last stage
+  int32_t extraReset;
 };
 
 // The rows, in kind order; each definition checks its row count.

@@ -29,7 +29,7 @@ void ResetGameplayState() { Gameplay = GameplayState{}; }
 
 namespace {
 
-// Step 2: the stage background. Returns without drawing on a stage that has none.
+// The stage background, drawn first. Returns without drawing on a stage that has none.
 void DrawBackground() {
   const int32_t id = Stage.StageId;
   int picture = -1;
@@ -62,7 +62,7 @@ void DrawBackground() {
   SetDrawBlendMode(BLENDMODE_NOBLEND, 0);
 }
 
-// Step 4: background effects, spawned as the camera moves on, at least 70 frames apart.
+// Background effects, spawned as the camera moves on, at least 70 frames apart.
 void UpdateBackEffectCadence() {
   const int32_t id = Stage.StageId;
   if (id == 1 || id == 3 || id == 4 || id == 5) {
@@ -93,13 +93,13 @@ int PresentPlayers() {
   return count < kPlayerSlotCount ? count : kPlayerSlotCount;
 }
 
-// Step 6: each player's move set while it may act, then its status step.
+// Each player's move set while it may act, then its status step; P1 before P2.
 void RunPlayers() {
   for (int i = 0; i < PresentPlayers(); ++i) {
     Player& record = Players.PlayerSlots[i];
     const int32_t character = CharacterOf(i);
     const bool mayAct = Progression.StageCleared == 0 && record.hitStun <= 0.0f &&
-                        record.hp > 10.0f && Progression.PlayerDown == 0 && Gameplay.Paused == 0;
+                        IsAlive(record) && Progression.PlayerDown == 0 && Gameplay.Paused == 0;
     if (character == CharacterApil) {
       if (mayAct) {
         UpdateApilMotion(i, record);
@@ -120,7 +120,7 @@ void RunPlayers() {
 
 bool InDrawingRange(float x) { return x > CameraX - 300.0f && x < CameraX + 940.0f; }
 
-// Step 7: enemies and breakables near the screen that a cell has run since the stage start.
+// Enemies and breakables near the screen that a cell has run since the stage start.
 void DrawActors() {
   for (Enemy& enemy : Enemies.EnemySlots) {
     if (InDrawingRange(enemy.cellX + enemy.offsetX) && enemy.dead == 0 && enemy.hitbox.left != 0.0f) {
@@ -135,7 +135,7 @@ void DrawActors() {
   }
 }
 
-// Step 10: the pools; damage numbers move and show in DARK MODE only.
+// The pools; damage numbers move and show in DARK MODE only.
 void RunPools() {
   UpdateParticles();
   DrawParticles();
@@ -156,7 +156,7 @@ void LeaveToTitle() {
   Scenes.CurrentScene = SceneTitle;
 }
 
-// Step 11: pause on the start binding, and from the pause the quit to the title.
+// Pause on the start binding, and from the pause the quit to the title.
 void HandlePauseAndQuit() {
   ScreenWipeState& wipe = Scenes.ScreenWipe;
   const int pad = GetJoypadInputState(INPUT_KEY_PAD1);
@@ -185,7 +185,7 @@ void HandlePauseAndQuit() {
   if (Gameplay.Paused != 0) DrawGraph(0, 0, Assets.PictureHandles[PicPause], TRUE);
 }
 
-// Step 12: score, Dark Power and best score.
+// The HUD texts: score, Dark Power and best score.
 void DrawHudTexts(unsigned white) {
   const int32_t scene = Scenes.CurrentScene;
   if (scene == SceneArcade || scene == SceneSurvival) {
@@ -214,7 +214,7 @@ void DrawHudTexts(unsigned white) {
   if (best != nullptr) DrawFormatString(270, 6, white, "High Score : %06d", *best);
 }
 
-// Steps 13 and 14: the hand-over to the stage-clear and player-down sequences.
+// The hand-over to the stage-clear and player-down sequences.
 void RunSequences() {
   if (Progression.StageCleared != 0 && RunStageClear()) {
     const int32_t id = Stage.StageId;
@@ -230,7 +230,7 @@ void RunSequences() {
   if (Progression.PlayerDown != 0 && RunPlayerDown()) SetupStage();
 }
 
-// Step 15: the super-attack cut-in band. P1's record carries the cut-in state that others read,
+// The super-attack cut-in band. P1's record carries the cut-in state that others read,
 // so it takes P2's timer while P1 is not in a super of its own.
 void DrawCutInBands() {
   Player& p1 = Players.PlayerSlots[0];
@@ -248,7 +248,7 @@ void DrawCutInBands() {
   }
 }
 
-// Step 16: the stage logo fades in, holds and fades out; on DARK MODE stages it runs every frame.
+// The stage logo fades in, holds and fades out; on DARK MODE stages it runs every frame.
 void UpdateStageLogo() {
   const int32_t id = Stage.StageId;
   int picture = -1;

@@ -19,8 +19,6 @@ static_assert(sizeof(kMapCellNames) / sizeof(kMapCellNames[0]) == 44);
 
 namespace {
 
-constexpr int64_t kCellSize = 32;
-
 bool InIntRange(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
 
 }  // namespace

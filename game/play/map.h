@@ -89,13 +89,17 @@ inline void SetCellAt(int row, int column, int32_t code) {
   if (row < 0 || row >= kMapRows || column < 0 || column >= kMapColumns) return;
   Stage.StageMap[row][column] = code;
 }
+// A map cell's side in pixels: cell (row, column) covers world x from column * kCellSize and
+// y from row * kCellSize.
+constexpr int32_t kCellSize = 32;
+
 // A map position that may lie far outside the map.
 struct MapPos {
   int64_t row;
   int64_t column;
 };
-// The map cell under the whole screen pixel (x, y): column (x + trunc(CameraX)) / 32 and row
-// y / 32, every division truncating toward zero.
+// The map cell under the whole screen pixel (x, y): column (x + trunc(CameraX)) / kCellSize and
+// row y / kCellSize, every division truncating toward zero.
 MapPos MapPosAtPixel(int64_t x, int64_t y);
 // The same under screen point (x, y), each coordinate truncated toward zero first.
 MapPos MapPosAtScreen(float x, float y);

@@ -18,7 +18,6 @@ void ResetMapCellState() { MapCells = MapCellState{}; }
 
 namespace {
 
-constexpr int kCellSize = 32;
 constexpr int kHelpPanelFull = 255;
 constexpr int kHelpPanelFade = 10;
 constexpr int kHelpPanelLeft = 128;

@@ -25,7 +25,6 @@ namespace {
 // The last index either table can bind; index 0 is never bound.
 constexpr int32_t kLastEnemyIndex = kEnemySlotCount - 1;
 constexpr int32_t kLastBreakableIndex = kBreakableSlotCount - 1;
-constexpr int kCellSize = 32;
 // The goal: a 64 x 64 picture, four frames side by side in row 128 of the tile sheet, drawn
 // while its left edge is within 320 pixels left of the screen and short of its right edge.
 constexpr int kGoalSize = 64;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kCellSize = 32;
 constexpr int32_t kDebrisCount = 4;
 constexpr int32_t kSoftDebrisCellX = 0;
 constexpr int32_t kHardDebrisCellX = 130;

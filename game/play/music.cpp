@@ -44,7 +44,7 @@ void KeepBgmPlaying() {
       keepLooping(Assets.SoundHandles[BgmSurvival]);
       break;
     case SceneArcade:
-      if (Players.PlayerSlots[0].hp > 10.0f) {
+      if (IsAlive(Players.PlayerSlots[0])) {
         if (Scenes.ScreenWipe.closing == 0 && Scenes.ScreenWipe.covered == 0) keepLooping(Assets.StageBgm);
       } else {
         StopAllBgm();

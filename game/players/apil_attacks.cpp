@@ -29,10 +29,9 @@ void ClearLiveHits(Player& p) {
   p.liveHit3 = 0;
 }
 
-// What every swing's start does: each enemy and breakable may be hit again, the clock and pose
-// start over, a dash, dodge or held jump ends, and Left or Right lunges the swing that way.
-void BeginStrike(Player& p, int index) {
-  const KeyBindingSet& keys = SaveData.keyBindings;
+// What every attack's start resets: each enemy and breakable may be hit again, the clock and
+// pose start over, and a dash, dodge or held jump ends.
+void ResetForAttack(Player& p, int index) {
   ClearHitFlags(index);
   p.animTime = 0.0f;
   p.dashing = 0;
@@ -42,7 +41,13 @@ void BeginStrike(Player& p, int index) {
   p.jumpLatch = 0;
   ClearLiveHits(p);
   p.animColumn = 0;
-  p.bufferedAction = 0;
+  p.bufferedAction = BufferedNone;
+}
+
+// What every swing's start does: the reset, and Left or Right lunges the swing that way.
+void BeginStrike(Player& p, int index) {
+  const KeyBindingSet& keys = SaveData.keyBindings;
+  ResetForAttack(p, index);
   if (Held(p, keys.left)) p.vx = -kSwingLunge;
   if (Held(p, keys.right)) p.vx = kSwingLunge;
 }
@@ -58,21 +63,12 @@ void StartSwing(Player& p, int index) {
   p.animRow = p.comboStep != 0 ? ApilRowCombo : ApilRowSwing;
 }
 
-// What both specials clear and reset at their start.
+// What both specials clear and reset at their start: the dust, the reset, and the swing.
 void PrepareSpecial(Player& p, int index, ApilDustEvent dust) {
   SpawnApilDust(p, dust);
-  ClearHitFlags(index);
-  p.animTime = 0.0f;
+  ResetForAttack(p, index);
   p.attack1 = 0;
   p.comboStep = 0;
-  p.dashing = 0;
-  p.evadeLatch = 0;
-  p.airDodging = 0;
-  p.airDodgeLatch = 0;
-  ClearLiveHits(p);
-  p.jumpLatch = 0;
-  p.animColumn = 0;
-  p.bufferedAction = 0;
 }
 
 // The ground special; also the super's finisher, wherever Apil is.
@@ -100,12 +96,12 @@ void StartAirSpecial(Player& p, int index) {
 // The basic swing and the two specials; a knock-down blocks them.
 void HandleSwingsAndSpecials(Player& p, int index) {
   const KeyBindingSet& keys = SaveData.keyBindings;
-  if ((Held(p, keys.attack) || p.bufferedAction == 2) && p.attack1 == 0 && p.attack2 == 0 &&
+  if ((Held(p, keys.attack) || p.bufferedAction == BufferedAttack) && p.attack1 == 0 && p.attack2 == 0 &&
       p.attack3 == 0 && p.attackLatch == 0 && p.jumpLatch == 0 && p.superActive == 0 &&
       !Held(p, keys.evade)) {
     StartSwing(p, index);
   }
-  if (!Held(p, keys.attack) && p.bufferedAction != 2) p.attackLatch = 0;
+  if (!Held(p, keys.attack) && p.bufferedAction != BufferedAttack) p.attackLatch = 0;
 
   if (Held(p, keys.special) && p.superActive == 0 &&
       !(Held(p, keys.attack) || p.attack2 != 0 || p.comboStep != 0 || p.attack3 != 0 ||
@@ -182,4 +178,9 @@ void DrawApilAttackEffects(int index) {
     DrawRectGraph(sx, sy, row.cellX, row.cellY, kApilEffectCellSize, kApilEffectCellSize,
                   Assets.PictureHandles[PicEffect], TRUE, p.facing);
   }
+}
+
+void DrawApilAttackEffectsInWindow(const Player& record, int index, ApilEffectFlag flag) {
+  const ApilEffectRow& window = kApilEffects[flag];
+  if (record.animTime >= window.from && record.animTime < window.until) DrawApilAttackEffects(index);
 }

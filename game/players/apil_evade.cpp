@@ -18,7 +18,7 @@ constexpr float kAirDodgeDive = 7.5f;
 bool Held(const Player& p, int32_t binding) { return BindingHeld(p, binding); }
 
 bool EvadeAsked(const Player& p) {
-  return Held(p, SaveData.keyBindings.evade) || p.bufferedAction == 4;
+  return Held(p, SaveData.keyBindings.evade) || p.bufferedAction == BufferedEvade;
 }
 
 void Dash(Player& p) {
@@ -37,7 +37,7 @@ void Dash(Player& p) {
   p.attackLatch = 0;
   p.jumpLatch = 0;
   p.animColumn = 0;
-  p.bufferedAction = 0;
+  p.bufferedAction = BufferedNone;
   PlayApilSounds(ApilSoundEvade);
   if (Held(p, keys.left)) p.facing = 1;
   if (Held(p, keys.right)) p.facing = 0;
@@ -68,7 +68,7 @@ void AirDodge(Player& p) {
   p.animColumn = 0;
   if (p.airDodgeCount < kMaxAirDodgeCount) p.airDodgeCount += 1;
   p.vy = kAirDodgeDrop;
-  p.bufferedAction = 0;
+  p.bufferedAction = BufferedNone;
   // Each dodge before landing pushes less to the side, the sixth slightly against the direction.
   const float side = static_cast<float>(kAirDodgeSideBase - p.airDodgeCount);
   if (Held(p, keys.left)) {

@@ -25,6 +25,9 @@ constexpr float kJumpSpeed = -7.2f;
 constexpr int32_t kMaxJumpsBeforeRefusal = 1;  // an air jump needs jumpsUsed at most this
 
 const ApilTimeline& Timeline(ApilTimelineId id) { return kApilTimelines[id]; }
+int32_t EndColumn(const ApilTimeline& line) {
+  return ColumnsShown(kApilSpriteRows, kApilSpriteRowCount, line.row);
+}
 
 bool InBoxWindow(const ApilTimeline& line, float t) { return t >= line.boxFrom && t < line.boxUntil; }
 
@@ -63,8 +66,7 @@ void SwingClock(int index, Player& p) {
   const ApilTimeline& line = Timeline(ApilTimelineSwing);
   p.liveHit1 = 1;
   p.animTime += line.step;
-  const ApilEffectRow& effect = kApilEffects[ApilEffectAttack1];
-  if (p.animTime >= effect.from && p.animTime < effect.until) DrawApilAttackEffects(index);
+  DrawApilAttackEffectsInWindow(p, index, ApilEffectAttack1);
   if (InBoxWindow(line, p.animTime)) {
     p.attackBox = OneSidedBox(p, kApilSwingBoxes, kApilSwingBoxCount, p.animTime, p.comboStep != 0);
   } else {
@@ -73,13 +75,13 @@ void SwingClock(int index, Player& p) {
   }
   HoldBack(line, p.animTime);
   // A fresh press of Attack asks for the combo swing; the attack handler of this frame starts it.
-  if ((Held(p, keys.attack) || p.bufferedAction == 2) && p.attackLatch == 0 && p.comboStep == 0) {
+  if ((Held(p, keys.attack) || p.bufferedAction == BufferedAttack) && p.attackLatch == 0 && p.comboStep == 0) {
     p.comboStep = 1;
     p.attack1 = 0;
     p.attackBox = NoAttackBox;
     RestartClock(p);
   }
-  if (AdvanceColumn(p, line.endColumn)) {
+  if (AdvanceColumn(p, EndColumn(line))) {
     p.attack1 = 0;
     p.comboStep = 0;
     RestartClock(p);
@@ -97,7 +99,7 @@ void GroundSpecialClock(Player& p) {
     p.attackBox = NoAttackBox;
     p.liveHit2 = 0;
   }
-  if (AdvanceColumn(p, line.endColumn)) {
+  if (AdvanceColumn(p, EndColumn(line))) {
     p.attack1 = 0;
     p.comboStep = 0;
     p.attack2 = 0;
@@ -116,7 +118,7 @@ void AirSpecialClock(Player& p) {
     p.liveHit3 = 0;
   }
   HoldBack(line, p.animTime);
-  if (AdvanceColumn(p, line.endColumn)) {
+  if (AdvanceColumn(p, EndColumn(line))) {
     p.attack1 = 0;
     p.comboStep = 0;
     p.attack2 = 0;
@@ -128,7 +130,7 @@ void AirSpecialClock(Player& p) {
 void DashClock(Player& p) {
   const ApilTimeline& line = Timeline(ApilTimelineDash);
   p.animTime += line.step;
-  if (AdvanceColumn(p, line.endColumn)) {
+  if (AdvanceColumn(p, EndColumn(line))) {
     p.dashing = 0;
     RestartClock(p);
   }
@@ -138,7 +140,7 @@ void AirDodgeClock(Player& p) {
   const ApilTimeline& line = Timeline(ApilTimelineAirDodge);
   p.animTime += line.step;
   HoldBack(line, p.animTime);
-  if (AdvanceColumn(p, line.endColumn)) {
+  if (AdvanceColumn(p, EndColumn(line))) {
     p.vy = 0.0f;
     p.airDodging = 0;
     RestartClock(p);
@@ -151,7 +153,7 @@ void RunActionClock(int index, Player& p) {
                     p.dashing == 0 && p.airDodging == 0;
   if (p.airborne == 0 && idle && p.knockDownTimer <= 0.0f) {
     const ApilTimeline& standing = Timeline(ApilTimelineStanding);
-    RunStandingClock(p, standing.step, standing.endColumn, ApilRowStanding);
+    RunStandingClock(p, standing.step, EndColumn(standing), standing.row);
   } else if (p.attack1 != 0) {
     SwingClock(index, p);
   } else if (p.attack2 != 0) {
@@ -183,11 +185,11 @@ void TakeJump(Player& p) {
 
 void Jump(Player& p) {
   const KeyBindingSet& keys = SaveData.keyBindings;
-  if ((Held(p, keys.jump) || p.bufferedAction == 3) && p.jumpLatch == 0 && p.airDodging == 0 &&
+  if ((Held(p, keys.jump) || p.bufferedAction == BufferedJump) && p.jumpLatch == 0 && p.airDodging == 0 &&
       p.attack2 == 0 && p.attack3 == 0 && p.superActive == 0) {
     // A refused air jump still raises its dust.
     SpawnApilDust(p, ApilDustJump);
-    p.bufferedAction = 0;
+    p.bufferedAction = BufferedNone;
     if (p.airborne != 0) {
       if (p.jumpsUsed <= kMaxJumpsBeforeRefusal) TakeJump(p);
     } else {
@@ -195,7 +197,7 @@ void Jump(Player& p) {
     }
   }
   // Keeping Jump held carries the jump higher for a few frames.
-  LatchAndCarryJump(p, Held(p, keys.jump) || p.bufferedAction == 3, Held(p, keys.jump));
+  LatchAndCarryJump(p, Held(p, keys.jump) || p.bufferedAction == BufferedJump, Held(p, keys.jump));
 }
 
 }  // namespace

@@ -10,14 +10,15 @@ const SpriteRowInfo kApilSpriteRows[] = {
 };
 static_assert(std::size(kApilSpriteRows) == kApilSpriteRowCount);
 
-// id, step, box from / until, hold from / until (inclusive?), hold back, end column.
+// id, step, box from / until, hold from / until (inclusive?), hold back, sprite row. The combo
+// swing's row shows as many columns as the first swing's.
 const ApilTimeline kApilTimelines[] = {
-    {ApilTimelineStanding, 0.08f, 0.0f, 0.0f, 0.0f, 0.0f, false, 0.0f, 4},
-    {ApilTimelineSwing, 0.6f, 2.0f, 5.0f, 4.4f, 5.9f, false, 0.5f, 6},
-    {ApilTimelineGroundSpecial, 0.4f, 3.0f, 4.5f, 0.0f, 0.0f, false, 0.0f, 7},
-    {ApilTimelineAirSpecial, 0.6f, 2.4f, 5.6f, 4.8f, 9.0f, false, 0.2f, 10},
-    {ApilTimelineDash, 0.4f, 0.0f, 0.0f, 0.0f, 0.0f, false, 0.0f, 8},
-    {ApilTimelineAirDodge, 0.4f, 0.0f, 0.0f, 4.0f, 8.0f, true, 0.2f, 8},
+    {ApilTimelineStanding, 0.08f, 0.0f, 0.0f, 0.0f, 0.0f, false, 0.0f, ApilRowStanding},
+    {ApilTimelineSwing, 0.6f, 2.0f, 5.0f, 4.4f, 5.9f, false, 0.5f, ApilRowSwing},
+    {ApilTimelineGroundSpecial, 0.4f, 3.0f, 4.5f, 0.0f, 0.0f, false, 0.0f, ApilRowGroundSpecial},
+    {ApilTimelineAirSpecial, 0.6f, 2.4f, 5.6f, 4.8f, 9.0f, false, 0.2f, ApilRowAirSpecial},
+    {ApilTimelineDash, 0.4f, 0.0f, 0.0f, 0.0f, 0.0f, false, 0.0f, ApilRowDash},
+    {ApilTimelineAirDodge, 0.4f, 0.0f, 0.0f, 4.0f, 8.0f, true, 0.2f, ApilRowAirDodge},
 };
 static_assert(std::size(kApilTimelines) == ApilTimelineCount);
 

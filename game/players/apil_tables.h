@@ -31,8 +31,8 @@ extern const SpriteRowInfo kApilSpriteRows[kApilSpriteRowCount];
 // ---------------------------------------------------------------------------------------------
 // Clocks. Each action's animTime grows by `step` a frame; while it lies in [holdFrom, holdUntil)
 // (holdUntil inclusive when `holdInclusive`) it is put back by `holdBack` again; the action ends
-// when the column (the clock truncated) reaches `endColumn`. The attack box is live while the
-// clock lies in [boxFrom, boxUntil).
+// when the column (the clock truncated) has passed the last column that its sprite `row` shows
+// (kApilSpriteRows). The attack box is live while the clock lies in [boxFrom, boxUntil).
 
 enum ApilTimelineId : int {
   ApilTimelineStanding,
@@ -53,7 +53,7 @@ struct ApilTimeline {
   float holdUntil;
   bool holdInclusive;
   float holdBack;
-  int32_t endColumn;
+  ApilSpriteRow row;
 };
 extern const ApilTimeline kApilTimelines[ApilTimelineCount];
 

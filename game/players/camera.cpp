@@ -22,7 +22,7 @@ bool IsArenaStage(int32_t id) {
 void UpdateCamera(Player& p1) {
   Player& p2 = Players.PlayerSlots[1];
   float& cameraX = p1.cameraX;
-  if (Menu.PlayerCount == 2 && p2.hp > 10.0f) {
+  if (Menu.PlayerCount == 2 && IsAlive(p2)) {
     p1.halfDistance = (p1.x - p2.x) * 0.5f;
     if (p1.halfDistance >= kPullDistance || p1.halfDistance <= -kPullDistance) {
       // A player left behind is brought to P1, its feet on P1's head.

@@ -17,7 +17,7 @@ constexpr float kPitDepth = 550.0f;
 
 // Map index of a probe coordinate: the division truncates toward zero, so -31..-1 reads index 0;
 // values beyond int's range stay outside the map.
-int CellIndex(int64_t coordinate) { return ClampToInt32(coordinate / 32); }
+int CellIndex(int64_t coordinate) { return ClampToInt32(coordinate / kCellSize); }
 
 // The cell under screen point (p, q), with C = (int)CameraX.
 int32_t ProbeCell(int64_t p, int32_t q, int32_t cameraColumn) {
@@ -42,8 +42,10 @@ void Fly(Player& record) {
   record.onGround = 0;
 }
 
-// 32 * ((bottom - k) / 32), held within int's range.
-int32_t SnapTo(int32_t bottom, int32_t k) { return ClampToInt32((int64_t{bottom} - k) / 32 * 32); }
+// kCellSize * ((bottom - k) / kCellSize), held within int's range.
+int32_t SnapTo(int32_t bottom, int32_t k) {
+  return ClampToInt32((int64_t{bottom} - k) / kCellSize * kCellSize);
+}
 
 void Collide(Player& record, const CollisionProfile& profile) {
   // The body box.
@@ -127,8 +129,8 @@ void ApplyPitRule(Player& record, int index) {
   const CollisionProfile& profile =
       record.character == CharacterYome ? YomeCollision() : ApilCollision();
   if (index == 0) {
-    record.hp = 10.0f;
-    record.hpBar = 10.0f;
+    record.hp = kDeadHp;
+    record.hpBar = kDeadHp;
     PlaySoundMem(Assets.SoundHandles[profile.pitVoice], PLAYTYPE_BACK, TRUE);
   } else if (index == 1) {
     const Player& p1 = Players.PlayerSlots[0];

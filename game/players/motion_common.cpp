@@ -123,7 +123,7 @@ void LatchAndCarryJump(Player& p, bool asked, bool held) {
 
 bool SuperAsked(const Player& p) {
   const KeyBindingSet& keys = SaveData.keyBindings;
-  return BindingHeld(p, keys.special) && (BindingHeld(p, keys.attack) || p.bufferedAction == 2) &&
+  return BindingHeld(p, keys.special) && (BindingHeld(p, keys.attack) || p.bufferedAction == BufferedAttack) &&
          p.superActive == 0 && p.superLatch == 0 && p.jumpLatch == 0 && p.sp >= kSuperCost &&
          !BindingHeld(p, keys.evade);
 }
@@ -133,7 +133,7 @@ void BeginSuper(Player& p) {
   p.sp = 0.0f;
   p.animTime = 0.0f;
   p.animColumn = 0;
-  p.bufferedAction = 0;
+  p.bufferedAction = BufferedNone;
   p.superTicks = 0;
   if (BindingHeld(p, keys.left)) p.vx = -kSuperLunge;
   if (BindingHeld(p, keys.right)) p.vx = kSuperLunge;

@@ -58,7 +58,7 @@ void InitPlayer(int index, Player& record) {
   record.facing = 0;
   record.jumpsUsed = 0;
   record.knockDownTimer = 0.0f;
-  record.bufferedAction = 0;
+  record.bufferedAction = BufferedNone;
   record.overheadBarTimer = 0;
   record.airDodgeCount = 0;
   record.blinkTimer = 0;

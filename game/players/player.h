@@ -5,6 +5,15 @@
 
 #include "common/geometry.h"
 
+// An action pressed during hit-stun (Player.bufferedAction), done when the move set runs again;
+// starting an action clears it.
+enum BufferedAction : int32_t {
+  BufferedNone = 0,
+  BufferedAttack = 2,
+  BufferedJump = 3,
+  BufferedEvade = 4,
+};
+
 struct Player {
   int32_t burstCount = 0;
   uint8_t onGround = 0;
@@ -46,7 +55,7 @@ struct Player {
   uint8_t specialLatch = 0;
   uint8_t evadeLatch = 0;
   uint8_t airDodgeLatch = 0;
-  int32_t bufferedAction = 0;
+  int32_t bufferedAction = 0;  // a BufferedAction
   uint8_t blockedRight = 0;
   uint8_t blockedLeft = 0;
   uint8_t superActive = 0;
@@ -64,6 +73,11 @@ struct Player {
   Box bodyBox;
   Box attackBox;
 };
+
+// A player is alive while its hp lies above kDeadHp and dead at kDeadHp or less; the status
+// step never lets hp fall below it.
+constexpr float kDeadHp = 10.0f;
+inline bool IsAlive(const Player& record) { return record.hp > kDeadHp; }
 
 // The attack box when nothing can hit.
 constexpr Box NoAttackBox{-10000.0f, -10000.0f, 0.0f, 0.0f};

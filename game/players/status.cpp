@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr float kAliveAbove = 10.0f;
 constexpr float kMaxSp = 150.0f;
 constexpr float kHpBarEase = 1.6f;
 constexpr float kSpBarEase = 1.8f;
@@ -34,14 +33,14 @@ int32_t Add(int32_t a, int64_t b) { return ClampToInt32(int64_t{a} + b); }
 // Evade end the hit-stun at once. The last one held wins.
 void BufferActions(Player& record) {
   if (BindingHeld(record, SaveData.keyBindings.attack) && record.attackLatch == 0) {
-    record.bufferedAction = 2;
+    record.bufferedAction = BufferedAttack;
   }
   if (BindingHeld(record, SaveData.keyBindings.jump)) {
-    record.bufferedAction = 3;
+    record.bufferedAction = BufferedJump;
     record.hitStun = 0.0f;
   }
   if (BindingHeld(record, SaveData.keyBindings.evade)) {
-    record.bufferedAction = 4;
+    record.bufferedAction = BufferedEvade;
     record.hitStun = 0.0f;
   }
 }
@@ -51,7 +50,7 @@ void UpdateGauges(Player& record, int index) {
   const int o = index * kGaugeRowStep;
   const unsigned int white = GetColor(255, 255, 255);
 
-  if (record.hp <= kAliveAbove) record.hp = kAliveAbove;
+  if (record.hp <= kDeadHp) record.hp = kDeadHp;
   DrawBox(8, 42 + o, Add(TruncToInt32(record.maxHp), 3), 28 + o, white, FALSE);
   DrawBox(10, 40 + o, TruncToInt32(record.hpBar), 30 + o, GetColor(255, 90, 50), TRUE);
   if (record.hpBar > record.hp) record.hpBar -= kHpBarEase;
@@ -88,7 +87,7 @@ void UpdateKnockDown(Player& record) {
   record.attackBox = NoAttackBox;
   record.knockDownTimer -= kKnockDownStep;
   if (record.knockDownTimer > kKnockDownLimit) record.knockDownTimer = kKnockDownLimit;
-  if (record.knockDownTimer > 0.0f && record.hp > kAliveAbove) {
+  if (record.knockDownTimer > 0.0f && IsAlive(record)) {
     record.animTime = 0.0f;
     record.animRow = kKnockDownRow;
     record.animColumn = 0;
@@ -109,7 +108,7 @@ void SpawnDeathBurst(const Player& record) {
 // Death: the voice and the burst once, then every frame the dead row (and for P1 the end of
 // the run's stage).
 void UpdateDeath(Player& record, int index, const StatusProfile& profile) {
-  if (!(record.hp <= kAliveAbove)) return;
+  if (!(record.hp <= kDeadHp)) return;
   if (record.animRow != kDeadRow) {
     if (profile.deathVoice >= 0) {
       PlaySoundMem(Assets.SoundHandles[profile.deathVoice], PLAYTYPE_BACK, TRUE);
@@ -157,7 +156,7 @@ float OverheadBarLength(const Player& record) {
 // always while paused.
 void DrawOverheadBar(const Player& record) {
   if (!(record.overheadBarTimer > 0 || Gameplay.Paused != 0)) return;
-  if (!(record.hp > kAliveAbove)) return;
+  if (!IsAlive(record)) return;
   const int32_t bl = TruncToInt32(record.bodyBox.left);
   const int32_t bt = TruncToInt32(record.bodyBox.top);
   const int32_t length = TruncToInt32(OverheadBarLength(record));
@@ -183,14 +182,9 @@ void UpdateStatus(Player& record, int index, const StatusProfile& profile, bool 
 
   const bool drawn = DrawSprite(record, profile);
   if (apil && drawn) {
-    // The windows are float constants, as every timeline of the move sets is, so that a clock
-    // that has reached 3.3 in float shows the effect.
-    if (record.attack2 != 0 && record.animTime >= 3.3f && record.animTime < 3.8f) {
-      DrawApilAttackEffects(index);
-    }
-    if (record.attack3 != 0 && record.animTime >= 4.3f && record.animTime < 4.8f) {
-      DrawApilAttackEffects(index);
-    }
+    // The specials' slashes show over the sprite; the swings' are drawn by the motion step.
+    if (record.attack2 != 0) DrawApilAttackEffectsInWindow(record, index, ApilEffectAttack2);
+    if (record.attack3 != 0) DrawApilAttackEffectsInWindow(record, index, ApilEffectAttack3);
   }
   DrawOverheadBar(record);
 }

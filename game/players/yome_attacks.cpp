@@ -69,11 +69,11 @@ void StartSuper(Player& p) {
 // The combo steps, the special and the super's start; a knock-down blocks them.
 void HandleStarts(Player& p, int index) {
   const KeyBindingSet& keys = SaveData.keyBindings;
-  if ((Held(p, keys.attack) || p.bufferedAction == 2) && p.attack1 == 0 && p.attack3 == 0 &&
+  if ((Held(p, keys.attack) || p.bufferedAction == BufferedAttack) && p.attack1 == 0 && p.attack3 == 0 &&
       p.attackLatch == 0 && p.jumpLatch == 0 && !Held(p, keys.evade)) {
     StartComboStep(p, index);
   }
-  if (!Held(p, keys.attack) && p.bufferedAction != 2) p.attackLatch = 0;
+  if (!Held(p, keys.attack) && p.bufferedAction != BufferedAttack) p.attackLatch = 0;
 
   if (Held(p, keys.special) &&
       !(Held(p, keys.attack) || p.attack3 != 0 || p.specialLatch != 0 || p.jumpLatch != 0 ||

@@ -18,7 +18,7 @@ bool Held(const Player& p, int32_t binding) { return BindingHeld(p, binding); }
 void HandleYomeEvade(Player& record, int index) {
   Player& p = record;
   // One press, one dash: the latch holds until Evade is let go.
-  if (!Held(p, SaveData.keyBindings.evade) && p.bufferedAction != 4) {
+  if (!Held(p, SaveData.keyBindings.evade) && p.bufferedAction != BufferedEvade) {
     p.evadeLatch = 0;
     return;
   }
@@ -41,7 +41,7 @@ void HandleYomeEvade(Player& record, int index) {
   p.animTime = 0.0f;
   p.knockDownTimer = -1.0f;  // a dash gets Yome up from a knock-down
   p.animColumn = 0;
-  p.bufferedAction = 0;
+  p.bufferedAction = BufferedNone;
   p.vy = kDashHop;
   p.dashing = 1;
   p.evadeLatch = 1;

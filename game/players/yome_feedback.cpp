@@ -26,7 +26,7 @@ void PrepareYomeMove(Player& record, int index) {
   p.liveHit2 = 0;
   p.liveHit3 = 0;
   p.animColumn = 0;
-  p.bufferedAction = 0;
+  p.bufferedAction = BufferedNone;
 }
 
 void StartYomeShotStance(Player& record, int index, float airLift) {

@@ -27,6 +27,9 @@ constexpr int32_t kMaxJumpsBeforeRefusal = 1;  // an air jump needs jumpsUsed at
 constexpr int32_t kSuperShots = 12;            // the stance inside the super releases this many
 
 const YomeTimeline& Timeline(YomeTimelineId id) { return kYomeTimelines[id]; }
+int32_t EndColumn(const YomeTimeline& line) {
+  return ColumnsShown(kYomeSpriteRows, kYomeSpriteRowCount, line.row);
+}
 
 bool Held(const Player& p, int32_t binding) { return BindingHeld(p, binding); }
 
@@ -71,7 +74,7 @@ void ComboClock(int index, Player& p) {
   }
   if (InHoldWindow(line, p.animTime)) {
     p.animTime -= line.holdBack;
-    if ((Held(p, keys.attack) || p.bufferedAction == 2) && p.attackLatch == 0 && p.attack2 == 0) {
+    if ((Held(p, keys.attack) || p.bufferedAction == BufferedAttack) && p.attackLatch == 0 && p.attack2 == 0) {
       // The third step is the last: with attack2 set a press asks for nothing.
       if (p.comboStep == 0) {
         p.comboStep = 1;
@@ -83,7 +86,7 @@ void ComboClock(int index, Player& p) {
       RestartClock(p);
     }
   }
-  if (AdvanceColumn(p, line.endColumn)) {
+  if (AdvanceColumn(p, EndColumn(line))) {
     p.attack1 = 0;
     p.comboStep = 0;
     p.attack2 = 0;
@@ -125,7 +128,7 @@ void DashClock(int index, Player& p) {
   }
   if (InClockWindow(kYomeDashRush, p.animTime)) p.vx += forward * kYomeDashRush.push;
   if (InHoldWindow(line, p.animTime)) p.animTime -= line.holdBack;
-  if (AdvanceColumn(p, line.endColumn)) {
+  if (AdvanceColumn(p, EndColumn(line))) {
     p.dashing = 0;
     p.liveHit2 = 0;
     p.liveHit3 = 0;
@@ -145,7 +148,7 @@ void ShotStanceClock(int index, Player& p) {
   }
   p.attackBox = InBoxWindow(line, p.animTime) ? RowBox(p, kYomeShotStanceBox) : NoAttackBox;
   if (InHoldWindow(line, p.animTime)) p.animTime -= line.holdBack;
-  if (AdvanceColumn(p, line.endColumn)) {
+  if (AdvanceColumn(p, EndColumn(line))) {
     p.attack3 = 0;
     p.liveHit1 = 0;
     p.vx = 0.0f;
@@ -160,7 +163,7 @@ void RunActionClock(int index, Player& p) {
                     p.dashing == 0;
   if (p.airborne == 0 && idle && p.knockDownTimer <= 0.0f) {
     const YomeTimeline& standing = Timeline(YomeTimelineStanding);
-    RunStandingClock(p, standing.step, standing.endColumn, YomeRowStanding);
+    RunStandingClock(p, standing.step, EndColumn(standing), standing.row);
   } else if (p.attack1 != 0) {
     ComboClock(index, p);
   } else if (p.dashing != 0) {
@@ -191,11 +194,11 @@ void Walk(Player& p) {
 
 void Jump(Player& p) {
   const KeyBindingSet& keys = SaveData.keyBindings;
-  const bool asked = Held(p, keys.jump) || p.bufferedAction == 3;
+  const bool asked = Held(p, keys.jump) || p.bufferedAction == BufferedJump;
   if (asked && p.jumpLatch == 0 && p.attack2 == 0 && p.attack3 == 0 && p.dashing == 0) {
     // A refused air jump still raises its dust.
     SpawnYomeBurst(p, YomeBurstJump);
-    p.bufferedAction = 0;
+    p.bufferedAction = BufferedNone;
     if (p.airborne != 0) {
       if (p.jumpsUsed <= kMaxJumpsBeforeRefusal) {
         SpawnYomeBurst(p, YomeBurstAirJump);
@@ -209,7 +212,7 @@ void Jump(Player& p) {
       PlayYomeSounds(YomeSoundJump);
     }
   }
-  LatchAndCarryJump(p, Held(p, keys.jump) || p.bufferedAction == 3, Held(p, keys.jump));
+  LatchAndCarryJump(p, Held(p, keys.jump) || p.bufferedAction == BufferedJump, Held(p, keys.jump));
 }
 
 }  // namespace

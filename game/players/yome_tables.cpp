@@ -12,12 +12,13 @@ const SpriteRowInfo kYomeSpriteRows[] = {
 };
 static_assert(std::size(kYomeSpriteRows) == kYomeSpriteRowCount);
 
-// id, step, box from / until (inclusive?), hold from / until (inclusive?), hold back, end column.
+// id, step, box from / until (inclusive?), hold from / until (inclusive?), hold back, sprite
+// row. The three combo steps' rows show as many columns each.
 const YomeTimeline kYomeTimelines[] = {
-    {YomeTimelineStanding, 0.08f, 0.0f, 0.0f, false, 0.0f, 0.0f, false, 0.0f, 4},
-    {YomeTimelineCombo, 0.6f, 2.0f, 6.2f, false, 6.2f, 7.9f, false, 0.5f, 8},
-    {YomeTimelineDash, 0.6f, 5.0f, 11.2f, false, 8.5f, 12.0f, true, 0.3f, 12},
-    {YomeTimelineShotStance, 0.6f, 1.0f, 1.6f, true, 4.0f, 8.0f, true, 0.3f, 8},
+    {YomeTimelineStanding, 0.08f, 0.0f, 0.0f, false, 0.0f, 0.0f, false, 0.0f, YomeRowStanding},
+    {YomeTimelineCombo, 0.6f, 2.0f, 6.2f, false, 6.2f, 7.9f, false, 0.5f, YomeRowComboStep1},
+    {YomeTimelineDash, 0.6f, 5.0f, 11.2f, false, 8.5f, 12.0f, true, 0.3f, YomeRowDash},
+    {YomeTimelineShotStance, 0.6f, 1.0f, 1.6f, true, 4.0f, 8.0f, true, 0.3f, YomeRowShotStance},
 };
 static_assert(std::size(kYomeTimelines) == YomeTimelineCount);
 

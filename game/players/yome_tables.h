@@ -31,7 +31,8 @@ extern const SpriteRowInfo kYomeSpriteRows[kYomeSpriteRowCount];
 // Clocks. Each action's animTime grows by `step` a frame; the attack box is live while the clock
 // lies in [boxFrom, boxUntil) (boxUntil inclusive when `boxInclusive`); while it lies in
 // [holdFrom, holdUntil) (inclusive likewise) it is put back by `holdBack`; the action ends when
-// the column (the clock truncated) reaches `endColumn`.
+// the column (the clock truncated) has passed the last column that its sprite `row` shows
+// (kYomeSpriteRows).
 
 enum YomeTimelineId : int {
   YomeTimelineStanding,
@@ -51,7 +52,7 @@ struct YomeTimeline {
   float holdUntil;
   bool holdInclusive;
   float holdBack;
-  int32_t endColumn;
+  YomeSpriteRow row;
 };
 extern const YomeTimeline kYomeTimelines[YomeTimelineCount];
 

@@ -24,8 +24,6 @@ constexpr double kAnimStep = 0.6;
 constexpr float kNearPoint = 22.0f;
 constexpr float kFarPoint = 60.0f;
 constexpr float kShotDamage = 10.0f;
-// While P1 is this low, no shot hits or is parried.
-constexpr float kMinP1Hp = 10.0f;
 constexpr int32_t kHitTimer = 100;
 constexpr float kKnockDown = 100.0f;
 constexpr float kKnockUp = -5.0f;
@@ -109,10 +107,10 @@ void Parry(EnemyShot& shot, Player& player, int32_t index) {
 }
 
 // P1's record rules both players: no shot hits or is parried during P1's super or while P1 is
-// this low.
+// dead.
 bool ShotsCanHit() {
   const Player& p1 = Players.PlayerSlots[0];
-  return p1.hp > kMinP1Hp && p1.superActive == 0;
+  return IsAlive(p1) && p1.superActive == 0;
 }
 
 void StepShot(EnemyShot& shot) {

@@ -7,6 +7,19 @@
 #include "platform/save_file.h"
 #include "world/startup.h"
 
+const KeyBindingSet kDefaultKeyBindings{
+    PAD_INPUT_2,      // attack: X
+    PAD_INPUT_3,      // jump: C
+    PAD_INPUT_4,      // evade: A
+    PAD_INPUT_1,      // special: Z
+    PAD_INPUT_UP,     // up
+    PAD_INPUT_DOWN,   // down
+    PAD_INPUT_LEFT,   // left
+    PAD_INPUT_RIGHT,  // right
+    PAD_INPUT_9,      // start: Escape, pauses
+    PAD_INPUT_10,     // select: Space, quits to the title while paused
+};
+
 SaveRecord SaveData;
 SaveFileState SaveFile;
 
@@ -16,7 +29,7 @@ void ResetSaveState() {
 }
 
 void SetDefaultSaveData() {
-  SaveData.keyBindings = KeyBindingSet{0x20, 0x40, 0x80, 0x10, 0x08, 0x01, 0x02, 0x04, 0x1000, 0x2000};
+  SaveData.keyBindings = kDefaultKeyBindings;
   SaveData.gameCleared = 0;
   // Bytes 0x030 to 0x34F: the reserved blocks and the clear table.
   std::memset(reinterpret_cast<uint8_t*>(&SaveData) + 0x030, 0, 0x350 - 0x030);

@@ -18,6 +18,10 @@ struct KeyBindingSet {
   int32_t select;
 };
 
+// The bindings of a fresh save: attack X, jump C, evade A, special Z, the arrows, start Escape,
+// select Space.
+extern const KeyBindingSet kDefaultKeyBindings;
+
 struct SaveRecord {
   int32_t bestArcade1P;
   int32_t bestSurvival1P;

@@ -32,7 +32,7 @@ class MoveSetTest : public PlayTest {
   static void StandOnFloor(float y, float bodyTop, float bodyBottom) {
     ResetPlayerState();
     ResetEffectState();
-    SaveData.keyBindings = KeyBindingSet{0x20, 0x40, 0x80, 0x10, 0x08, 0x01, 0x02, 0x04, 0x1000, 0x2000};
+    SaveData.keyBindings = kDefaultKeyBindings;
     for (int column = 0; column < 320; ++column) {
       for (int row = 10; row < 24; ++row) SetCellAt(row, column, CellSolid);
     }

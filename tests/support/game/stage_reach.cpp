@@ -37,11 +37,9 @@
 
 namespace {
 
-constexpr float kCell = 32.0f;
 constexpr float kWindowLeft = 320.0f;   // items and goals: CameraX - 320 <= x < CameraX + 640
 constexpr float kWindowRight = 640.0f;
 constexpr float kWideRight = 940.0f;    // gates: the wide window reaches to CameraX + 940
-constexpr float kDownHp = 10.0f;        // the pit rule leaves P1 with this much: the death
 constexpr int kAirLimit = 400;          // frames a move may spend off the ground before it is dropped
 constexpr int kSlideLimit = 90;         // frames of sliding to a stop after landing
 
@@ -176,7 +174,7 @@ class Explorer {
         out->finish = true;
       }
     }
-    const int centre = static_cast<int>(std::floor((p.x + 320.0f) / kCell));
+    const int centre = static_cast<int>(std::floor((p.x + 320.0f) / kCellSize));
     for (int c = std::max(0, centre - 2); c <= std::min(kMapColumns - 1, centre + 1); ++c) {
       const float x = static_cast<float>(c * 32);
       if (!(cameraX - kWindowLeft <= x && x < cameraX + kWindowRight)) continue;
@@ -190,11 +188,11 @@ class Explorer {
     } else {
       UpdateYomeMotion(p, 0);
     }
-    if (p.hp <= kDownHp) {
+    if (p.hp <= kDeadHp) {
       out->death = true;
       return;
     }
-    const int after = static_cast<int>(std::floor((p.x + 320.0f) / kCell));
+    const int after = static_cast<int>(std::floor((p.x + 320.0f) / kCellSize));
     for (int c = std::max(0, after - 1); c <= std::min(kMapColumns - 1, after + 1); ++c) {
       const float x = static_cast<float>(c * 32);
       if (!(cameraX - kWindowLeft <= x && x < cameraX + kWindowRight)) continue;
@@ -345,7 +343,7 @@ class Explorer {
 
   static ReachSpot SpotOf(const Player& p) {
     const float feet = p.y + (p.character == CharacterYome ? 196.0f : 96.0f);
-    return {static_cast<int>(std::floor(feet / kCell)), static_cast<int>(std::floor((p.x + 320.0f) / kCell))};
+    return {static_cast<int>(std::floor(feet / kCellSize)), static_cast<int>(std::floor((p.x + 320.0f) / kCellSize))};
   }
 
   void Judge() {
