@@ -238,7 +238,9 @@ TEST_F(SaveTest, AsAnOrdinaryUserAFolderThatTakesNoNewFileStillKeepsTheSave) {
       EXPECT_EQ(st.st_mode & 0777, static_cast<mode_t>(c.saveMode));
     } else {
       EXPECT_EQ(fs::exists(SavePath()), c.saveMode >= 0);
-      if (c.saveMode >= 0) EXPECT_EQ(SaveBytes(), file);
+      if (c.saveMode >= 0) {
+        EXPECT_EQ(SaveBytes(), file);
+      }
     }
     std::vector<std::string> expected;
     if (c.told[0] != '\0') expected.push_back(SavePath() + " " + c.told);
