@@ -7,23 +7,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 
+#include "file_bytes.h"
 #include "temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The stage_NNN.txt files of a folder, by name.
 std::set<std::string> StageFiles(const fs::path& folder) {
@@ -81,7 +75,7 @@ TEST(StagegenTest, WritesExactlyTheCommittedLevelFiles) {
   EXPECT_EQ(written, committed) << "stagegen writes other stages than stages/ holds";
   for (const std::string& name : written) {
     if (committed.count(name) == 0) continue;
-    const std::string difference = FirstDifference(ReadBytes(stages / name), ReadBytes(fs::path(out.path()) / name));
+    const std::string difference = FirstDifference(ReadFileBytes(stages / name), ReadFileBytes(out / name));
     EXPECT_EQ(difference, "") << name << " is not what stagegen writes; run `build/stagegen stages/legend.txt "
                               << "stages` after changing a recipe, or put a hand edit into its recipe";
   }
