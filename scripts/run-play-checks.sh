@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Play's checks beyond the normal test run: the random-input soak over every stage table
 # (tests/play_soak_test.cpp), the SURVIVAL and crowded-map soaks (tests/survival_soak_test.cpp)
-# the end-to-end runs through the frame loop (tests/play_through_test.cpp) and a short run of the
-# long soak (tests/long_soak_test.cpp; the long one is tools/soak.sh), built again with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/) and run side by side.
+# the end-to-end runs through the frame loop (tests/play_through_test.cpp), the recorded whole
+# runs of every mode (tests/recorded_runs_test.cpp, which must end as recorded in this build too)
+# and a short run of the long soak (tests/long_soak_test.cpp; the long one is tools/soak.sh),
+# built again with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/) and run side
+# by side.
 # PLAY_SOAK_FRAMES (600 by default) sets the frames played per stage and run under the
 # sanitizers, PLAY_SURVIVAL_FRAMES (6000 by default) the SURVIVAL soak's, PLAY_LONG_SOAK_FRAMES
-# (30000 by default) the long soak's. The whole runs of every mode (tests/whole_runs_test.cpp) run
-# in the normal test run; PLAY_WHOLE_RUNS=1 adds them here (slow: every stage is searched under the
+# (30000 by default) the long soak's. The searched whole runs (tests/whole_runs_test.cpp) run in
+# the normal test run; PLAY_WHOLE_RUNS=1 adds them here (slow: every stage is searched under the
 # sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +18,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
 
-tests="play_soak_test play_through_test survival_soak_test long_soak_test"
+tests="play_soak_test play_through_test survival_soak_test long_soak_test recorded_runs_test"
 [ "${PLAY_WHOLE_RUNS:-0}" = 1 ] && tests="$tests whole_runs_test"
 
 echo "== play soak under AddressSanitizer and UndefinedBehaviorSanitizer"
