@@ -35,6 +35,7 @@
 
 #include "actors/enemy.h"
 #include "app/save.h"
+#include "file_bytes.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "platform/platform.h"
@@ -43,7 +44,6 @@
 #include "play/stage.h"
 #include "play/stage_tables.h"
 #include "players/player.h"
-#include "file_bytes.h"
 #include "program_harness.h"
 #include "run_menu.h"
 #include "run_recording.h"
