@@ -230,7 +230,7 @@ int ProcessMessage() {
 
 int ClearDrawScreen(const void*) {
   if (g_hooks.failClear) return -1;
-  ClearFrameBuffer();
+  if (!g_hooks.skipPixels) ClearFrameBuffer();
   return 0;
 }
 

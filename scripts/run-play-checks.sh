@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Play's checks beyond the normal test run: the random-input soak over every stage table
 # (tests/play_soak_test.cpp), the SURVIVAL and crowded-map soaks (tests/survival_soak_test.cpp)
-# the end-to-end runs through the frame loop (tests/play_through_test.cpp) and a short run of the
-# long soak (tests/long_soak_test.cpp; the long one is tools/soak.sh), built again with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/) and run side by side.
+# the end-to-end runs through the frame loop (tests/play_through_test.cpp), the recorded whole
+# runs of every mode (tests/recorded_runs_test.cpp, which must end as recorded in this build too)
+# and a short run of the long soak (tests/long_soak_test.cpp; the long one is tools/soak.sh),
+# built again with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/) and run side
+# by side.
 # ZANDREL_SOAK_FRAMES (600 here unless set) sets the frames played per stage and run,
 # ZANDREL_SURVIVAL_FRAMES (6000 here unless set) the SURVIVAL soak's, ZANDREL_LONG_SOAK_FRAMES
 # (30000 here unless set) the long soak's. The whole runs of every mode (tests/whole_runs_test.cpp)
@@ -18,7 +20,7 @@ export ZANDREL_SOAK_FRAMES="${ZANDREL_SOAK_FRAMES:-600}"
 export ZANDREL_SURVIVAL_FRAMES="${ZANDREL_SURVIVAL_FRAMES:-6000}"
 export ZANDREL_LONG_SOAK_FRAMES="${ZANDREL_LONG_SOAK_FRAMES:-30000}"
 
-tests="play_soak_test play_through_test survival_soak_test long_soak_test"
+tests="play_soak_test play_through_test survival_soak_test long_soak_test recorded_runs_test"
 [ "${ZANDREL_WHOLE_RUNS:-0}" = 1 ] && tests="$tests whole_runs_test"
 
 echo "== play soak under AddressSanitizer and UndefinedBehaviorSanitizer"

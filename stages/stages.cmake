@@ -22,7 +22,8 @@ target_sources(zandrel_game PRIVATE ${STAGE_TABLES_SOURCE})
 target_link_libraries(zandrel_game INTERFACE zandrel_stage_format)
 
 # stagegen writes the level files from its stage descriptions. It is built with the rest but run
-# only by hand (stagegen stages/legend.txt stages); its output is committed.
+# only by hand (stagegen stages/legend.txt stages); its output is committed, and stagegen_test
+# checks that the committed files are exactly what it writes.
 add_executable(stagegen ${CMAKE_CURRENT_SOURCE_DIR}/tools/stagegen/stagegen.cpp
                         ${CMAKE_CURRENT_SOURCE_DIR}/tools/stagegen/recipes.cpp)
 target_link_libraries(stagegen PRIVATE zandrel_stage_format)

@@ -586,6 +586,19 @@ TEST_F(GraphicsTest, WithThePixelsOffDrawingLeavesTheFrameButAnswersAndLogsAsEve
   EXPECT_EQ(Screen(), before);
   EXPECT_EQ(headless::CallLog().size(), 6u);
   headless::SetPixelsDrawn(true);
+  // A frame shown with the pixels on stays the frame shown, and in the buffer, while they are off.
+  DrawBox(0, 0, 4, 4, kRed, TRUE);
+  ASSERT_EQ(ScreenFlip(), 0);
+  headless::SetPixelsDrawn(false);
+  EXPECT_EQ(ClearDrawScreen(nullptr), 0);
+  EXPECT_EQ(headless::Pixel(1, 1), kRed);
+  DrawBox(0, 0, 4, 4, kWhite, TRUE);
+  ASSERT_EQ(ScreenFlip(), 0);
+  EXPECT_EQ(headless::FlippedPixel(1, 1), kRed);
+  EXPECT_EQ(headless::FlipCount(), 2);
+  headless::SetPixelsDrawn(true);
+  EXPECT_EQ(ClearDrawScreen(nullptr), 0);
+  EXPECT_EQ(headless::Pixel(1, 1), 0u);
   EXPECT_EQ(DrawGraph(0, 0, good, FALSE), 0);
   EXPECT_EQ(headless::Pixel(1, 1), kWhite);
 }

@@ -11,6 +11,11 @@
 // pad holding the same as the first's. The stage must end on the route's last frame, the way the
 // search saw it end; a stage the search cannot finish fails the run. Where the plan asks for a
 // continue, the search looks for a way for P1 to go down instead, once.
+//
+// Each run's input is then written as a recording, read back and played again in a fresh program
+// without any search beside it: it must end in the same state and write the same save.ini. With
+// ZANDREL_RECORD_RUNS=<folder>, the recordings are kept there (scripts/record-runs.sh keeps them
+// in tests/recordings/, where recorded_runs_test replays them in every test run).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +26,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -28,6 +34,7 @@
 #include <vector>
 
 #include "actors/enemy.h"
+#include "file_bytes.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "platform/platform.h"
@@ -38,6 +45,7 @@
 #include "players/player.h"
 #include "program_harness.h"
 #include "run_menu.h"
+#include "run_recording.h"
 #include "stage_finish.h"
 #include "world/save.h"
 
@@ -288,11 +296,6 @@ void PlayRun(ProgramHarness& h, const RunPlan& plan, RunLog& log) {
   log.frames = h.Frame();
 }
 
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 SaveRecord ReadSaveFile(const std::string& path) {
   SaveRecord record{};
   std::ifstream in(path, std::ios::binary);
@@ -306,6 +309,60 @@ std::string Joined(const std::vector<int32_t>& stages) {
   std::string text;
   for (int32_t s : stages) text += (text.empty() ? "" : " ") + std::to_string(s);
   return text;
+}
+
+// save.ini as a player's folder holds it before the run: the record a missing file gives, with
+// `change` made to it. Only a fresh harness calls it, before its start-up reads the file back.
+std::string SaveFileWith(const std::function<void(SaveRecord&)>& change) {
+  SetDefaultSaveData();
+  change(SaveData);
+  return std::string(reinterpret_cast<const char*>(&SaveData), sizeof(SaveRecord));
+}
+
+const char* ModeName(Mode mode) {
+  return mode == Mode::Arcade ? "ARCADE" : mode == Mode::Survival ? "SURVIVAL" : "DARK MODE";
+}
+
+// A played run as a recording: what it is, its input, and the digest and save.ini it ended in.
+RecordedRun RecordingOf(const RunPlan& plan, const RunLog& log, const InputRecording& input, const std::string& digest,
+                        const std::string& saveAfter) {
+  RecordedRun run;
+  run.name = plan.name;
+  run.about = {{"mode", ModeName(plan.mode)},
+               {"players", std::to_string(plan.players)},
+               {"character", plan.character == CharacterApil ? "Apil" : "Yome"},
+               {"devices", plan.players == 1 ? "keyboard" : "pad 1 for P1, pad 2 for P2"}};
+  if (plan.mode == Mode::DarkMode) {
+    static const char* const kDifficulties[] = {"-", "Easy", "Normal", "Full"};
+    run.about.emplace_back("difficulty", kDifficulties[std::clamp(plan.difficulty, 0, 3)]);
+    run.about.emplace_back("first-stage", std::to_string(plan.firstStage));
+  }
+  if (plan.fallAtStage >= 0) run.about.emplace_back("continue-at", std::to_string(plan.fallAtStage));
+  run.about.emplace_back("stages", Joined(log.stagesPlayed));
+  run.input = input;
+  run.outcome.digest = digest;
+  run.outcome.saveAfter = saveAfter;
+  return run;
+}
+
+// The run's input alone, written as a recording, read back and played again in a fresh program
+// without any search beside it, ends in the same state and writes the same save.ini. The replay
+// takes the recording's checks; with ZANDREL_RECORD_RUNS set, the recording is written there.
+void ReplayAndKeep(RecordedRun run) {
+  RecordedRun read;
+  std::string error;
+  ASSERT_TRUE(ParseRecordedRun(FormatRecordedRun(run), &read, &error)) << error;
+  const RunOutcome replayed = ReplayRun(read.input);
+  run.outcome.checks = replayed.checks;  // the searched run took none
+  const std::string difference = CompareOutcomes(run.outcome, replayed);
+  ASSERT_TRUE(difference.empty()) << "the replay of " << run.name << " went another way:\n" << difference;
+  read.outcome = run.outcome;
+  ASSERT_EQ(FormatRecordedRun(read), FormatRecordedRun(run)) << "the recording does not read back as written";
+  if (const char* folder = std::getenv("ZANDREL_RECORD_RUNS"); folder != nullptr && *folder != '\0') {
+    const std::string path = std::string(folder) + "/" + run.name + ".run";
+    ASSERT_TRUE(WriteFileBytes(path, FormatRecordedRun(run))) << path;
+    std::printf("[whole run] %s recorded in %s\n", run.name.c_str(), path.c_str());
+  }
 }
 
 void Report(const RunPlan& plan, const RunLog& log, double seconds) {
@@ -357,17 +414,7 @@ TEST_P(ArcadeRun, PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
   }
   if (plan.fallAtStage < 0) expected.push_back(StageExtra);
   EXPECT_EQ(Joined(log.stagesPlayed), Joined(expected));
-  // The run's input alone, played again in a fresh program without any search beside it, ends in
-  // the same state and writes the same save.ini.
-  {
-    ProgramHarness again;
-    NoDiskWaits();
-    headless::SetPixelsDrawn(false);  // the first run drew every frame; this one compares states
-    ASSERT_TRUE(again.Replay(recording));
-    EXPECT_EQ(again.StateDigest(), digest);
-    ASSERT_EQ(again.End(), 0);
-    EXPECT_EQ(ReadFileBytes(again.SaveFilePath()), saveBytes);
-  }
+  ASSERT_NO_FATAL_FAILURE(ReplayAndKeep(RecordingOf(plan, log, recording, digest, saveBytes)));
   Report(plan, log, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
@@ -390,43 +437,53 @@ TEST(WholeRunsTest, SurvivalPlaysUntilThePlayerFallsAndKeepsTheScore) {
                        CharacterYome, 0, 0, -1};
     const auto started = std::chrono::steady_clock::now();
     RunLog log;
-    ProgramHarness h;
-    NoDiskWaits();
-    h.SeedRand(77 + players);
-    ASSERT_EQ(h.Start(), 0);
-    SaveData.gameCleared = 1;  // as save.ini holds it once the ending has been seen
-    ASSERT_NO_FATAL_FAILURE(EnterRun(h, plan));
-    ASSERT_EQ(Stage.StageId, StageSurvival);
-    log.stagesPlayed.push_back(Stage.StageId);
-    Bot bot;
-    // The bot fights the waves for a while; then the search finds the way to go down.
-    for (int i = 0; i < kStageBudget && Progression.PlayerDown == 0; ++i) {
-      bot.Step(h);
-      ASSERT_TRUE(h.RunFrame());
-      log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
+    std::string digest;
+    std::string saveBytes;
+    InputRecording recording;
+    {
+      ProgramHarness h;
+      NoDiskWaits();
+      h.SeedRand(77 + players);
+      h.PutSaveFile(SaveFileWith([](SaveRecord& r) { r.gameCleared = 1; }));  // the ending has been seen
+      ASSERT_EQ(h.Start(), 0);
+      ASSERT_EQ(SaveData.gameCleared, 1);
+      ASSERT_NO_FATAL_FAILURE(EnterRun(h, plan));
+      ASSERT_EQ(Stage.StageId, StageSurvival);
+      log.stagesPlayed.push_back(Stage.StageId);
+      Bot bot;
+      // The bot fights the waves for a while; then the search finds the way to go down.
+      for (int i = 0; i < kStageBudget && Progression.PlayerDown == 0; ++i) {
+        bot.Step(h);
+        ASSERT_TRUE(h.RunFrame());
+        log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
+      }
+      h.ReleaseAll();
+      if (Progression.PlayerDown == 0) {
+        ASSERT_NO_FATAL_FAILURE(PlayStageBySearch(h, log, RouteGoal::Fall));
+      }
+      // The banner waits: 100 frames and more, the scene stays until X. (In two-player runs P2 may
+      // still score meanwhile; the best score follows the run's score in every frame.)
+      ASSERT_TRUE(h.RunFrames(200));
+      EXPECT_EQ(Scenes.CurrentScene, SceneSurvival);
+      const int32_t scoreAtFall = Progression.RunScore;
+      EXPECT_GE(scoreAtFall, log.bestScoreSeen);
+      h.PressFor(KEY_X, 1);
+      ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneTitle; }, 60));
+      digest = h.StateDigest();
+      recording = h.Recording();
+      log.frames = h.Frame();
+      ASSERT_EQ(h.End(), 0);
+      saveBytes = ReadFileBytes(h.SaveFilePath());
+      const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
+      EXPECT_EQ(players == 1 ? saved.bestSurvival1P : saved.bestSurvival2P, scoreAtFall);
+      EXPECT_EQ(players == 1 ? saved.bestSurvival2P : saved.bestSurvival1P, 0);
+      EXPECT_EQ(saved.bestArcade1P, 0);
+      EXPECT_EQ(saved.bestArcade2P, 0);
+      EXPECT_EQ(saved.gameCleared, 1);
+      EXPECT_EQ(saved.totalDamage, SaveData.totalDamage);
+      log.bestScoreSeen = scoreAtFall;
     }
-    h.ReleaseAll();
-    if (Progression.PlayerDown == 0) {
-      ASSERT_NO_FATAL_FAILURE(PlayStageBySearch(h, log, RouteGoal::Fall));
-    }
-    // The banner waits: 100 frames and more, the scene stays until X. (In two-player runs P2 may
-    // still score meanwhile; the best score follows the run's score in every frame.)
-    ASSERT_TRUE(h.RunFrames(200));
-    EXPECT_EQ(Scenes.CurrentScene, SceneSurvival);
-    const int32_t scoreAtFall = Progression.RunScore;
-    EXPECT_GE(scoreAtFall, log.bestScoreSeen);
-    h.PressFor(KEY_X, 1);
-    ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneTitle; }, 60));
-    ASSERT_EQ(h.End(), 0);
-    const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
-    EXPECT_EQ(players == 1 ? saved.bestSurvival1P : saved.bestSurvival2P, scoreAtFall);
-    EXPECT_EQ(players == 1 ? saved.bestSurvival2P : saved.bestSurvival1P, 0);
-    EXPECT_EQ(saved.bestArcade1P, 0);
-    EXPECT_EQ(saved.bestArcade2P, 0);
-    EXPECT_EQ(saved.gameCleared, 1);
-    EXPECT_EQ(saved.totalDamage, SaveData.totalDamage);
-    log.frames = h.Frame();
-    log.bestScoreSeen = scoreAtFall;
+    ASSERT_NO_FATAL_FAILURE(ReplayAndKeep(RecordingOf(plan, log, recording, digest, saveBytes)));
     Report(plan, log, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   }
 }
@@ -443,21 +500,32 @@ class DarkModeRun : public testing::TestWithParam<DarkRunCase> {};
 
 TEST_P(DarkModeRun, MarksItsStagesAndGathersDarkPower) {
   const DarkRunCase& c = GetParam();
+  const auto started = std::chrono::steady_clock::now();
+  RunLog log;
+  std::string digest;
+  std::string saveBytes;
+  InputRecording recording;
   {
-    const auto started = std::chrono::steady_clock::now();
-    RunLog log;
     ProgramHarness h;
     NoDiskWaits();
     h.SeedRand(101);
+    // The ending has been seen, 119 cleared on Easy and Normal before (Full adds the hundreds),
+    // and the Dark Power stands at the case's.
+    h.PutSaveFile(SaveFileWith([&c](SaveRecord& r) {
+      r.gameCleared = 1;
+      r.clearTable[19] = 11;
+      r.totalDamage = c.darkPower;
+    }));
     ASSERT_EQ(h.Start(), 0);
-    SaveData.gameCleared = 1;
-    SaveData.clearTable[19] = 11;  // 119 cleared on Easy and Normal before: Full adds the hundreds
-    SaveData.totalDamage = c.darkPower;
+    ASSERT_EQ(SaveData.totalDamage, c.darkPower);
     ASSERT_NO_FATAL_FAILURE(EnterRun(h, c.plan));
     const uint64_t damageBefore = SaveData.totalDamage;
     ASSERT_NO_FATAL_FAILURE(PlayRun(h, c.plan, log));
     EXPECT_EQ(Joined(log.stagesPlayed), Joined(c.stages));
+    digest = h.StateDigest();
+    recording = h.Recording();
     ASSERT_EQ(h.End(), 0);
+    saveBytes = ReadFileBytes(h.SaveFilePath());
     const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
     for (int32_t s = 100; s <= 119; ++s) {
       int32_t expected = 0;
@@ -471,8 +539,9 @@ TEST_P(DarkModeRun, MarksItsStagesAndGathersDarkPower) {
     // The damage dealt on the way was added up.
     EXPECT_EQ(saved.totalDamage, SaveData.totalDamage);
     EXPECT_GT(saved.totalDamage, damageBefore);
-    Report(c.plan, log, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   }
+  ASSERT_NO_FATAL_FAILURE(ReplayAndKeep(RecordingOf(c.plan, log, recording, digest, saveBytes)));
+  Report(c.plan, log, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
 INSTANTIATE_TEST_SUITE_P(

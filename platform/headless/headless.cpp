@@ -34,7 +34,10 @@ class HeadlessBackend : public platform::Backend {
     return g_state.closeAfterFlips == 0;
   }
   void Present(const uint32_t* pixels) override {
-    std::memcpy(g_state.flipped.data(), pixels, g_state.flipped.size() * sizeof(uint32_t));
+    // With the pixels off nothing was drawn: the last frame shown stays.
+    if (!platform::Hooks().skipPixels) {
+      std::memcpy(g_state.flipped.data(), pixels, g_state.flipped.size() * sizeof(uint32_t));
+    }
     ++g_state.flips;
     g_state.virtualMicros += 1000000 / 60;
     if (g_state.closeAfterFlips > 0) --g_state.closeAfterFlips;

@@ -1,6 +1,6 @@
 // stagegen: writes every level file stages/stage_NNN.txt from the stage descriptions of
-// recipes.cpp. It is run by hand, never by the build; its output is committed and stays freely
-// editable afterwards.
+// recipes.cpp. It is run by hand, never by the build; its output is committed, and stagegen_test
+// runs it into a scratch folder to check that the committed files are still exactly its output.
 //   stagegen <legend.txt> <stage folder>
 // The same descriptions always give the same files: all chance comes from a generator of its own,
 // seeded with the stage number. Before writing, each table is checked against its inventory and

@@ -276,6 +276,19 @@ void ProgramHarness::ScriptRand(const std::vector<std::pair<int, int>>& draws) {
   headless::ScriptRand(draws);
 }
 
+void ProgramHarness::PutSaveFile(const std::string& bytes) {
+  if (!Live() || started_) {
+    ADD_FAILURE() << "PutSaveFile: the harness is not live or was already started";
+    return;
+  }
+  std::FILE* file = std::fopen((dir_ / "save.ini").c_str(), "wb");
+  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    ADD_FAILURE() << "PutSaveFile: cannot write " << (dir_ / "save.ini");
+  }
+  if (file != nullptr) std::fclose(file);
+  recording_.saveBefore = bytes;
+}
+
 int ProgramHarness::Start() {
   if (!Live() || started_) {
     ADD_FAILURE() << "Start: the harness is not live or was already started";
@@ -390,19 +403,24 @@ void ProgramHarness::ReleaseAt(int frame, platform::Key key) {
   At(frame, [key] { headless::SetKeyDown(key, false); });
 }
 
+bool ProgramHarness::RunFrameWith(const platform::InputSnapshot& input) {
+  headless::ReleaseAllKeys();
+  for (int key = 0; key < platform::KEY_COUNT; ++key) {
+    if (input.keys.test(static_cast<size_t>(key))) headless::SetKeyDown(static_cast<platform::Key>(key), true);
+  }
+  headless::SetMouseButton(input.mouseButton);
+  pads_ = input.pads;
+  ApplyPads();
+  return RunFrame();
+}
+
 bool ProgramHarness::Replay(const InputRecording& recording) {
   SeedRand(recording.randSeed);
   if (!recording.randScript.empty()) ScriptRand(recording.randScript);
+  if (recording.saveBefore) PutSaveFile(*recording.saveBefore);
   if (Start() != 0) return false;
   for (const platform::InputSnapshot& input : recording.frames) {
-    headless::ReleaseAllKeys();
-    for (int key = 0; key < platform::KEY_COUNT; ++key) {
-      if (input.keys.test(static_cast<size_t>(key))) headless::SetKeyDown(static_cast<platform::Key>(key), true);
-    }
-    headless::SetMouseButton(input.mouseButton);
-    pads_ = input.pads;
-    ApplyPads();
-    if (!RunFrame()) return false;
+    if (!RunFrameWith(input)) return false;
   }
   return true;
 }

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,10 +32,11 @@
 #include "game_fixture.h"
 #include "platform/headless.h"
 
-// A run's input frame by frame, and the random numbers it started with.
+// A run's input frame by frame, and the random numbers and save.ini it started with.
 struct InputRecording {
   uint64_t randSeed = 1;
   std::vector<std::pair<int, int>> randScript;  // empty: the seeded generator alone
+  std::optional<std::string> saveBefore;        // save.ini's bytes before start-up; none: no file
   std::vector<platform::InputSnapshot> frames;  // the input each pass of the loop saw
 };
 
@@ -54,12 +56,19 @@ class ProgramHarness {
   void SeedRand(uint64_t seed);
   void ScriptRand(const std::vector<std::pair<int, int>>& draws);
 
+  // Puts save.ini into the folder with these bytes, as a player's folder holds it, before Start.
+  // The recording carries it into a replay.
+  void PutSaveFile(const std::string& bytes);
+
   // Runs the program's start-up (StartProgram). Returns its result: 0, or -1 for an early end.
   int Start();
   // Runs passes of the frame loop while it goes on. Returns false once the loop has ended (the
   // window was closed, SHUTDOWN was chosen, the clear failed); no pass runs after that.
   bool RunFrame();
   bool RunFrames(int count);
+  // Runs one pass with exactly `input` held (every key, the mouse button and the pads), as a
+  // replay does: whatever was held before is let go.
+  bool RunFrameWith(const platform::InputSnapshot& input);
   // Runs passes until `done` holds after one, for at most `limit` passes. True when it held.
   template <typename Condition>
   bool RunUntil(Condition done, int limit) {
@@ -99,8 +108,8 @@ class ProgramHarness {
   // Whether the passes from here on are added to the recording (they are unless stopped). A soak
   // of a million passes stops it, so that the recording does not grow with the run.
   void KeepRecording(bool keep) { keepRecording_ = keep; }
-  // Starts the program with the recording's random numbers and runs one pass per recorded frame
-  // with that frame's input. False when start-up or any pass ended early.
+  // Starts the program with the recording's random numbers (and save.ini, when it has one) and
+  // runs one pass per recorded frame with that frame's input. False when start-up or any pass ended early.
   bool Replay(const InputRecording& recording);
 
   // A text naming the game's state: scene, wipe, stage, map, run, players, enemies, breakables,

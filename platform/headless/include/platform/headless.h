@@ -43,7 +43,8 @@ std::vector<std::string> RandMismatches();
 int ScriptedRandLeft();
 // Whether drawing calls touch the frame buffer (they do unless turned off): a search that plays
 // many frames it never looks at turns the pixels off; arguments, handles and the call log are
-// checked and kept as ever.
+// checked and kept as ever. Off, ClearDrawScreen leaves the frame buffer too, and a flip keeps
+// the frame shown before.
 void SetPixelsDrawn(bool drawn);
 bool PixelsDrawn();
 
