@@ -509,6 +509,12 @@ TEST_F(MapCellsTest, AnItemIsTouchedOnlyStrictlyInsideABodyAndInsideTheWindow) {
 
 enum class Breaker { None, Attack1, Attack2, Breakable, StraightShot, SpreadShot, DeadBreakable, SpentShot };
 
+// The top-left corner of a shot's 40 x 40 square, relative to the cell's corner.
+struct ShotSquare {
+  float dx = -20.0f;
+  float dy = -20.0f;
+};
+
 struct BlockCase {
   const char* name;
   int32_t code;
@@ -518,6 +524,9 @@ struct BlockCase {
   int players;
   int32_t score;  // points paid
   int hits;       // Hit1.wav plays
+  Breaker also = Breaker::None;  // a second breaker in place at once
+  ShotSquare square = {};
+  int shotActiveAfter = -1;  // the shot's active flag after the frame; -1: not checked here
 };
 
 const BlockCase kBlockCases[] = {
@@ -535,6 +544,32 @@ const BlockCase kBlockCases[] = {
     {"soft block under a dead breakable", CellSoftBlock, Breaker::DeadBreakable, 0.0f, 0.0f, 1, 0, 0},
     {"soft block under a spent shot", CellSoftBlock, Breaker::SpentShot, 0.0f, 0.0f, 1, 0, 0},
     {"soft block alone", CellSoftBlock, Breaker::None, 0.0f, 0.0f, 2, 0, 0},
+    // Attacks are examined before breakables, breakables before shots, and the first that
+    // touches decides: only the attack clears the stun that lets P2's own test run, and only the
+    // shot is used up.
+    {"soft block, P2 stunned, P2 attacks over a breakable", CellSoftBlock, Breaker::Attack2, 0.0f, 5.0f, 2, 40, 2,
+     Breaker::Breakable},
+    {"soft block under an attack and a straight shot", CellSoftBlock, Breaker::Attack1, 0.0f, 0.0f, 1, 20, 1,
+     Breaker::StraightShot, {}, 1},
+    {"soft block under a breakable and a straight shot", CellSoftBlock, Breaker::Breakable, 0.0f, 0.0f, 1, 20, 1,
+     Breaker::StraightShot, {}, 1},
+    // The cell's corner must lie strictly inside the shot's square on both axes.
+    {"shot square's left edge on the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 0, 0,
+     Breaker::None, {0.0f, -20.0f}, 1},
+    {"shot square's left edge just left of the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 20, 1,
+     Breaker::None, {-0.5f, -20.0f}, 0},
+    {"shot square's right edge on the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 0, 0,
+     Breaker::None, {-40.0f, -20.0f}, 1},
+    {"shot square's right edge just right of the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 20,
+     1, Breaker::None, {-39.5f, -20.0f}, 0},
+    {"shot square's top edge on the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 0, 0,
+     Breaker::None, {-20.0f, 0.0f}, 1},
+    {"shot square's top edge just above the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 20, 1,
+     Breaker::None, {-20.0f, -0.5f}, 0},
+    {"shot square's bottom edge on the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 0, 0,
+     Breaker::None, {-20.0f, -40.0f}, 1},
+    {"shot square's bottom edge just below the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 20, 1,
+     Breaker::None, {-20.0f, -39.5f}, 0},
     {"hard block under a breakable", CellHardBlock, Breaker::Breakable, 0.0f, 0.0f, 2, 10, 1},
     {"hard block under a breakable, every player stunned", CellHardBlock, Breaker::Breakable, 5.0f, 5.0f, 2, 10, 1},
     {"hard block under an attack", CellHardBlock, Breaker::Attack1, 0.0f, 0.0f, 1, 0, 0},
@@ -560,23 +595,25 @@ TEST_F(MapCellsTest, BlocksBreakUnderWhatMayBreakThemAndNothingElse) {
     SetCamera(kCamera);
     // Probe points: attacks (sx + 10 or 22, sy + 10 or 22), breakables (sx + 12 or 20, ...); a
     // shot's 40 x 40 square must hold the cell's corner.
-    switch (c.breaker) {
-      case Breaker::None: break;
-      case Breaker::Attack1: p1.attackBox = Around(kSx + 22, kSy + 22); break;
-      case Breaker::Attack2: p2.attackBox = Around(kSx + 10, kSy + 10); break;
-      case Breaker::Breakable: Breakables.BreakableSlots[399].hitbox = Around(kSx + 12, kSy + 20); break;
-      case Breaker::DeadBreakable: Breakables.BreakableSlots[5].hitbox = Box{-100, -100, -100, -100}; break;
-      case Breaker::StraightShot:
-      case Breaker::SpreadShot:
-      case Breaker::SpentShot: {
-        YomeShot& shot = Shots.YomeShots[59];
-        shot.active = c.breaker == Breaker::SpentShot ? 0 : 1;
-        // Fired when the camera stood 100.5 px further left: the square is now 100 px further left.
-        shot.spawnCameraX = kCamera - 100.5f;
-        shot.x = kSx - 20 + 100;
-        shot.y = kSy - 20;
-        shot.vy = c.breaker == Breaker::SpreadShot ? -1.5f : 0.0f;
-        break;
+    for (const Breaker breaker : {c.breaker, c.also}) {
+      switch (breaker) {
+        case Breaker::None: break;
+        case Breaker::Attack1: p1.attackBox = Around(kSx + 22, kSy + 22); break;
+        case Breaker::Attack2: p2.attackBox = Around(kSx + 10, kSy + 10); break;
+        case Breaker::Breakable: Breakables.BreakableSlots[399].hitbox = Around(kSx + 12, kSy + 20); break;
+        case Breaker::DeadBreakable: Breakables.BreakableSlots[5].hitbox = Box{-100, -100, -100, -100}; break;
+        case Breaker::StraightShot:
+        case Breaker::SpreadShot:
+        case Breaker::SpentShot: {
+          YomeShot& shot = Shots.YomeShots[59];
+          shot.active = breaker == Breaker::SpentShot ? 0 : 1;
+          // Fired when the camera stood 100.5 px further left: the square is now 100 px further left.
+          shot.spawnCameraX = kCamera - 100.5f;
+          shot.x = kSx + c.square.dx + 100;
+          shot.y = kSy + c.square.dy;
+          shot.vy = breaker == Breaker::SpreadShot ? -1.5f : 0.0f;
+          break;
+        }
       }
     }
     Put(kRow, kColumn, c.code);
@@ -590,7 +627,9 @@ TEST_F(MapCellsTest, BlocksBreakUnderWhatMayBreakThemAndNothingElse) {
     if (c.breaker == Breaker::Attack2 && broken) {
       EXPECT_EQ(p2.hitStun, 0.0f);
     }
-    if (c.breaker == Breaker::StraightShot) {
+    if (c.shotActiveAfter >= 0) {
+      EXPECT_EQ(Shots.YomeShots[59].active, c.shotActiveAfter);
+    } else if (c.breaker == Breaker::StraightShot) {
       // Spent on a soft block only.
       EXPECT_EQ(Shots.YomeShots[59].active, c.code == CellSoftBlock ? 0 : 1);
     }
