@@ -80,18 +80,6 @@ class MapCellsTest : public PlayTest {
     return out;
   }
 
-  static int Sounds(const std::string& file) {
-    int n = 0;
-    for (const PlayCall& c : LoggedCalls({"PlaySoundMem"})) n += c.what == file;
-    return n;
-  }
-
-  static int LiveParticles() {
-    int n = 0;
-    for (const Particle& p : Effects.Particles) n += p.active != 0;
-    return n;
-  }
-
   // A box around one screen point.
   static Box Around(float x, float y) { return Box{x - 1.0f, x + 1.0f, y - 1.0f, y + 1.0f}; }
 };
@@ -466,13 +454,13 @@ TEST_F(MapCellsTest, ItemsGiveTheirGainToTheFirstPlayerWhoTouchesThem) {
       EXPECT_EQ(other.sp, 10.0f);
       EXPECT_EQ(other.hp, 60.0f);
       EXPECT_EQ(Progression.RunScore, 100 + c.score);
-      EXPECT_EQ(Sounds("Item1.wav"), 1);
+      EXPECT_EQ(TimesPlayed("Item1.wav"), 1);
       EXPECT_EQ(Cell(kRow, kColumn), CellEmpty);
       // Drawn once more on the frame it is taken.
       EXPECT_EQ(Rects().size(), 1u);
       LayersFrame();
       EXPECT_EQ(Rects().size(), 0u);
-      EXPECT_EQ(Sounds("Item1.wav"), 0);
+      EXPECT_EQ(TimesPlayed("Item1.wav"), 0);
     }
   }
 }
@@ -622,7 +610,7 @@ TEST_F(MapCellsTest, BlocksBreakUnderWhatMayBreakThemAndNothingElse) {
     const bool broken = c.hits > 0;
     EXPECT_EQ(Cell(kRow, kColumn), broken ? CellEmpty : c.code);
     EXPECT_EQ(Progression.RunScore, c.score);
-    EXPECT_EQ(Sounds("Hit1.wav"), c.hits);
+    EXPECT_EQ(TimesPlayed("Hit1.wav"), c.hits);
     EXPECT_EQ(LiveParticles(), 4 * c.hits);
     if (c.breaker == Breaker::Attack2 && broken) {
       EXPECT_EQ(p2.hitStun, 0.0f);
@@ -816,7 +804,7 @@ TEST_F(MapCellsTest, EveryGateFiresOnItsOwnAlsoInTheBattle) {
   for (int row : {2, 3, 23}) Put(row, 40, CellBossGate);
   LayersFrame();
   EXPECT_EQ(MapCells.BossBattle, 1);
-  EXPECT_EQ(Sounds("Battle1.mp3"), 3);
+  EXPECT_EQ(TimesPlayed("Battle1.mp3"), 3);
   for (int row : {2, 3, 23}) EXPECT_EQ(Cell(row, 40), CellEmpty);
 }
 
