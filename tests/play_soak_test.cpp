@@ -40,6 +40,7 @@
 #include "players/yome.h"
 #include "pools/effects.h"
 #include "pools/shots.h"
+#include "play_fixture.h"
 #include "program_harness.h"
 
 namespace {
@@ -202,11 +203,13 @@ class Soak {
         return who + "a value is not finite";
       }
       // The status step keeps hp within 10..maxHp and sp within 10..150; between two status steps
-      // a heal (at most +50) may lift hp, an SP orb (+5) and the rewards of enemies killed by shots
-      // (+5 each) sp. The bars chase the gauges as the
+      // the heals taken (at most +50 each, and a frame may take several) may lift hp, an SP orb
+      // (+5) and the rewards of enemies killed by shots (+5 each) sp. The bars chase the gauges as the
       // status step finds them (before its own limits), by 1.6 (HP) and at most 3.6 (SP) a frame,
       // and the HP gauge is never found below 10; a fall into a pit sets both to 10 at once.
-      if (p.hp > p.maxHp + 50.0f) out << who << "hp " << p.hp << " above max " << p.maxHp;
+      if (p.hp > p.maxHp + 50.0f * static_cast<float>(healsThisFrame_)) {
+        out << who << "hp " << p.hp << " above max " << p.maxHp << " after " << healsThisFrame_ << " heals";
+      }
       if (p.sp < 0.0f || p.sp > 200.0f) out << who << "sp " << p.sp;
       if (p.hpBar < 10.0f - 1.6f) out << who << "hpBar " << p.hpBar;
       if (p.spBar < 0.0f) out << who << "spBar " << p.spBar;
@@ -368,6 +371,8 @@ class Soak {
       }
       const int32_t stageBefore = Stage.StageId;
       ASSERT_TRUE(h_.RunFrame()) << "the loop ended in stage " << stageBefore;
+      // Every heal taken plays Item1.wav (so does an SP orb): at most one heal per play.
+      healsThisFrame_ = TimesPlayed("Item1.wav");
       headless::ClearCallLog();
       ++figures.frames;
       const int32_t scene = Scenes.CurrentScene;
@@ -408,6 +413,7 @@ class Soak {
   float lastHpBar_[2] = {};  // the bars as the previous frame left them
   float lastSpBar_[2] = {};
   bool stompingBoss_ = false;
+  int healsThisFrame_ = 0;  // Item1.wav plays of the frame just run
   std::vector<int32_t> start_;  // the map as the stage started, row after row
   int width_ = kMapColumns;
 };
