@@ -42,6 +42,7 @@
 #include "pools/shots.h"
 #include "play_fixture.h"
 #include "program_harness.h"
+#include "run_menu.h"
 
 namespace {
 
@@ -420,27 +421,7 @@ class Soak {
 
 // From the title into ARCADE, one player or two, P1 playing `p1Character`, by keys alone.
 void PlayIntoArcade(ProgramHarness& h, int players, int32_t p1Character) {
-  ASSERT_TRUE(h.RunFrame());
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_TRUE(h.RunFrames(18));
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_EQ(Menu.CurrentMenuPage, MenuPageArcade);
-  ASSERT_TRUE(h.RunFrames(3));
-  if (players == 2) {
-    h.PressFor(platform::KEY_DOWN, 1);
-    ASSERT_TRUE(h.RunFrames(3));
-  }
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_EQ(Menu.MenuPlayers, players);
-  ASSERT_TRUE(h.RunFrames(60));
-  if (p1Character == CharacterYome) {
-    h.PressFor(platform::KEY_LEFT, 1);  // Yome stands on the left of the select page
-    ASSERT_TRUE(h.RunFrames(3));
-  }
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_EQ(Menu.P1Character, p1Character);
-  ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneArcade; }, 30));
-  ASSERT_EQ(Menu.PlayerCount, players);
+  ASSERT_NO_FATAL_FAILURE(EnterRun(h, PlanFor(Mode::Arcade, players, p1Character)));
 }
 
 // One run per player count and mode, so that the runs can go side by side.
