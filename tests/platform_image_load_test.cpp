@@ -13,10 +13,6 @@
 #include "platform_fixture.h"
 #include "picture_helpers.h"
 
-extern "C" {
-#include <jpeglib.h>
-}
-
 namespace {
 
 using picture_test::Argb;
@@ -25,32 +21,12 @@ using picture_test::MakeImage;
 using testdata::PngSpec;
 using testdata::WritePng;
 
-// A greyscale JPEG (one component).
+// A greyscale JPEG (one component) of one level.
 std::vector<uint8_t> WriteGreyJpeg(int width, int height, uint8_t level) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr jerr;
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 1;
-  cinfo.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(width), level);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  std::vector<uint8_t> out(buffer, buffer + size);
-  jpeg_destroy_compress(&cinfo);
-  free(buffer);
-  return out;
+  testdata::JpegOptions grey;
+  grey.quality = 100;
+  grey.grey = true;
+  return testdata::WriteJpeg(testdata::Image::Filled(width, height, Argb(255, 0, level, 0)), grey);
 }
 
 // Big-endian, as PNG stores its numbers.

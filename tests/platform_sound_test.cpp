@@ -82,13 +82,10 @@ std::vector<uint8_t> RampWav(int frames) {
 
 // MPEG-1 Layer III, 128 kbit/s, mono, silent frames at 32 kHz (576 bytes each).
 std::vector<uint8_t> SilentMp3At32k(int frames) {
-  std::vector<uint8_t> v;
-  for (int i = 0; i < frames; ++i) {
-    const uint8_t header[4] = {0xFF, 0xFB, 0x98, 0xC0};
-    v.insert(v.end(), header, header + 4);
-    v.insert(v.end(), 576 - 4, 0);
-  }
-  return v;
+  testdata::Mp3Frames at32k;
+  at32k.rateIndex = 2;
+  at32k.count = frames;
+  return testdata::SilentMp3Frames(at32k);
 }
 
 class SoundTest : public PlatformTest {

@@ -1,6 +1,7 @@
 #include "testdata.h"
 
 #include <png.h>
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -216,16 +217,9 @@ std::vector<uint8_t> ToneWav(double seconds, int rate, int channels) {
 std::vector<uint8_t> SilentMp3(double seconds) {
   // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, mono, no CRC: 417-byte frames. All-zero side
   // information and main data decode as silence.
-  const int frameBytes = 417;
-  int frames = static_cast<int>(std::ceil(seconds * 44100.0 / 1152.0));
-  if (frames < 1) frames = 1;
-  std::vector<uint8_t> v;
-  for (int i = 0; i < frames; ++i) {
-    const uint8_t header[4] = {0xFF, 0xFB, 0x90, 0xC0};
-    v.insert(v.end(), header, header + 4);
-    v.insert(v.end(), frameBytes - 4, 0);
-  }
-  return v;
+  Mp3Frames frames;
+  frames.count = std::max(1, static_cast<int>(std::ceil(seconds * 44100.0 / 1152.0)));
+  return SilentMp3Frames(frames);
 }
 
 std::vector<uint8_t> SilentMp3Frames(const Mp3Frames& spec) {
