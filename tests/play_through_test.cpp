@@ -27,7 +27,6 @@ namespace {
 using platform::KEY_C;
 using platform::KEY_LEFT;
 using platform::KEY_RIGHT;
-using platform::KEY_X;
 
 // From the title into ARCADE stage 0 by keys alone, one player. Stops in the first frame in which
 // the opening wipe is idle, with nothing held.
