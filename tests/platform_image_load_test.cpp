@@ -18,7 +18,7 @@ namespace {
 using picture_test::Argb;
 using picture_test::MakeImage;
 
-using testdata::PngSpec;
+using testdata::PngRecipe;
 using testdata::WritePng;
 
 // A greyscale JPEG (one component) of one level.
@@ -71,10 +71,10 @@ class ImageLoadTest : public PlatformTest {
 // PNG kinds
 
 TEST_F(ImageLoadTest, PalettePngExpandsToItsColours) {
-  PngSpec spec{3, 1, 8, PNG_COLOR_TYPE_PALETTE};
-  spec.palette = {{0, 0, 0}, {10, 20, 30}, {255, 128, 0}};
-  spec.rows = {{0, 1, 2}};
-  ASSERT_GT(LoadAndDraw("pal.png", WritePng(spec), TRUE), 0);
+  PngRecipe recipe{3, 1, 8, PNG_COLOR_TYPE_PALETTE};
+  recipe.palette = {{0, 0, 0}, {10, 20, 30}, {255, 128, 0}};
+  recipe.rows = {{0, 1, 2}};
+  ASSERT_GT(LoadAndDraw("pal.png", WritePng(recipe), TRUE), 0);
   EXPECT_EQ(headless::Pixel(0, 0), 0x404040u);  // black, no alpha: colour-keyed
   EXPECT_EQ(headless::Pixel(1, 0), 0x0A141Eu);
   EXPECT_EQ(headless::Pixel(2, 0), 0xFF8000u);
@@ -82,11 +82,11 @@ TEST_F(ImageLoadTest, PalettePngExpandsToItsColours) {
 
 TEST_F(ImageLoadTest, PalettePngWithTransparencyCountsAsHavingAlpha) {
   // Entry 0 is opaque black, entry 1 clear, entry 2 half.
-  PngSpec spec{3, 1, 4, PNG_COLOR_TYPE_PALETTE};
-  spec.palette = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}};
-  spec.paletteAlpha = {255, 0, 128};
-  spec.rows = {{0x01, 0x20}};  // 4-bit indices 0 1 2 (and a pad nibble)
-  ASSERT_GT(LoadAndDraw("trns.png", WritePng(spec), TRUE), 0);
+  PngRecipe recipe{3, 1, 4, PNG_COLOR_TYPE_PALETTE};
+  recipe.palette = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}};
+  recipe.paletteAlpha = {255, 0, 128};
+  recipe.rows = {{0x01, 0x20}};  // 4-bit indices 0 1 2 (and a pad nibble)
+  ASSERT_GT(LoadAndDraw("trns.png", WritePng(recipe), TRUE), 0);
   EXPECT_EQ(headless::Pixel(0, 0), 0x000000u);  // opaque black is drawn, not keyed
   EXPECT_EQ(headless::Pixel(1, 0), 0x404040u);
   EXPECT_EQ(headless::Pixel(2, 0), 0xA02020u);  // (255*128 + 64*127) / 255 = 159.9, 64*127/255 = 31.9
@@ -95,7 +95,7 @@ TEST_F(ImageLoadTest, PalettePngWithTransparencyCountsAsHavingAlpha) {
 TEST_F(ImageLoadTest, GreyAndSixteenBitPngsComeOutAsEightBitColour) {
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngRecipe recipe;
     uint32_t pixel0, pixel1;  // as drawn opaque
   };
   std::vector<Case> cases = {
@@ -116,21 +116,21 @@ TEST_F(ImageLoadTest, GreyAndSixteenBitPngsComeOutAsEightBitColour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_GT(LoadAndDraw(std::string(c.name) + ".png", WritePng(c.spec), FALSE), 0);
+    ASSERT_GT(LoadAndDraw(std::string(c.name) + ".png", WritePng(c.recipe), FALSE), 0);
     EXPECT_EQ(headless::Pixel(0, 0), c.pixel0);
     EXPECT_EQ(headless::Pixel(1, 0), c.pixel1);
   }
 }
 
 TEST_F(ImageLoadTest, GreyAlphaPngUsesItsAlpha) {
-  PngSpec spec{2, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {}, {}, false, 0, {{0, 255, 255, 0}}};
-  ASSERT_GT(LoadAndDraw("ga.png", WritePng(spec), TRUE), 0);
+  PngRecipe recipe{2, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {}, {}, false, 0, {{0, 255, 255, 0}}};
+  ASSERT_GT(LoadAndDraw("ga.png", WritePng(recipe), TRUE), 0);
   EXPECT_EQ(headless::Pixel(0, 0), 0x000000u);
   EXPECT_EQ(headless::Pixel(1, 0), 0x404040u);
 }
 
 TEST_F(ImageLoadTest, LargerInterlacedPictureMatchesItsPlainTwin) {
-  PngSpec plain{37, 23, 8, PNG_COLOR_TYPE_RGB};
+  PngRecipe plain{37, 23, 8, PNG_COLOR_TYPE_RGB};
   for (int y = 0; y < plain.height; ++y) {
     std::vector<uint8_t> row;
     for (int x = 0; x < plain.width; ++x) {
@@ -139,7 +139,7 @@ TEST_F(ImageLoadTest, LargerInterlacedPictureMatchesItsPlainTwin) {
     }
     plain.rows.push_back(row);
   }
-  PngSpec interlaced = plain;
+  PngRecipe interlaced = plain;
   interlaced.interlaced = true;
   ASSERT_GT(LoadAndDraw("plain.png", WritePng(plain), FALSE), 0);
   auto first = picture_test::Screen();

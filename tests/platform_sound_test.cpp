@@ -445,19 +445,19 @@ TEST_F(SoundTest, Mp3sOfEveryVersionRateAndChannelModeLoadWhole) {
   for (int version : {1, 2, 25}) {
     for (int rateIndex = 0; rateIndex < 3; ++rateIndex) {
       for (int channelMode = 0; channelMode < 4; ++channelMode) {
-        testdata::Mp3Frames spec;
-        spec.version = version;
-        spec.rateIndex = rateIndex;
-        spec.channelMode = channelMode;
-        spec.bitrateIndex = version == 1 ? 9 : 8;
-        spec.crc = (channelMode + rateIndex) % 2 == 1;
-        spec.padding = channelMode == 2;
-        spec.count = 4;
+        testdata::Mp3Frames recipe;
+        recipe.version = version;
+        recipe.rateIndex = rateIndex;
+        recipe.channelMode = channelMode;
+        recipe.bitrateIndex = version == 1 ? 9 : 8;
+        recipe.crc = (channelMode + rateIndex) % 2 == 1;
+        recipe.padding = channelMode == 2;
+        recipe.count = 4;
         const int rate = kMpeg1Rates[rateIndex] / (version == 1 ? 1 : version == 2 ? 2 : 4);
-        const int64_t samples = spec.count * (version == 1 ? 1152 : 576);
+        const int64_t samples = recipe.count * (version == 1 ? 1152 : 576);
         SCOPED_TRACE("MPEG " + std::to_string(version) + ", " + std::to_string(rate) + " Hz, mode " +
-                     std::to_string(channelMode) + (spec.crc ? ", CRC" : ""));
-        const int h = Load("frames.mp3", testdata::SilentMp3Frames(spec));
+                     std::to_string(channelMode) + (recipe.crc ? ", CRC" : ""));
+        const int h = Load("frames.mp3", testdata::SilentMp3Frames(recipe));
         ASSERT_NE(h, -1);
         EXPECT_EQ(platform::SoundLengthFrames(h), samples * platform::kMixRate / rate);
         DeleteSoundMem(h, FALSE);
