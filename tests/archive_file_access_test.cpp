@@ -1,11 +1,9 @@
 // The file-access table: handles, absolute paths, the search for an archive along a path, the
 // lookup cache, the folder-or-archive decision and listings.
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,41 +139,6 @@ TEST_F(FileAccessTest, TheOpenFileLimitRefusesAndLogs) {
   EXPECT_EQ(FileAccessOpen("f.txt", 0, 1, 0), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "Log.txt"));
 }
-
-// Room for `needed` open descriptors while it lives: the soft limit is raised, and the hard limit
-// too where the process may raise it (as root); the limits are put back at the end.
-class DescriptorRoom {
- public:
-  explicit DescriptorRoom(rlim_t needed) {
-    if (getrlimit(RLIMIT_NOFILE, &original_) != 0) {
-      why_ = std::string("getrlimit failed: ") + std::strerror(errno);
-      return;
-    }
-    if (original_.rlim_cur != RLIM_INFINITY && original_.rlim_cur < needed) {
-      rlimit raised = original_;
-      raised.rlim_cur = needed;
-      if (raised.rlim_max != RLIM_INFINITY && raised.rlim_max < needed) raised.rlim_max = needed;
-      if (setrlimit(RLIMIT_NOFILE, &raised) != 0) {
-        why_ = "the hard limit on open files is " + std::to_string(original_.rlim_max) + " (of " +
-               std::to_string(needed) + " needed) and this process may not raise it: " + std::strerror(errno);
-        return;
-      }
-      changed_ = true;
-    }
-    ready_ = true;
-  }
-  ~DescriptorRoom() {
-    if (changed_) setrlimit(RLIMIT_NOFILE, &original_);
-  }
-  bool ready() const { return ready_; }
-  const std::string& why() const { return why_; }
-
- private:
-  rlimit original_{};
-  bool changed_ = false;
-  bool ready_ = false;
-  std::string why_;
-};
 
 TEST_F(FileAccessTest, The32768thOpenFileIsTheLast) {
   // Every open file holds a descriptor; the rest of the process needs a few more.
