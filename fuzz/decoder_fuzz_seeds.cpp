@@ -37,12 +37,12 @@ uint32_t Pattern(int x, int y, int salt) {
 
 // A PNG of the given kind whose samples follow the pattern; 16-bit samples are big-endian.
 std::vector<uint8_t> PatternPng(int colorType, int bitDepth, bool interlaced, int width, int height) {
-  testdata::PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.bitDepth = bitDepth;
-  spec.colorType = colorType;
-  spec.interlaced = interlaced;
+  testdata::PngRecipe recipe;
+  recipe.width = width;
+  recipe.height = height;
+  recipe.bitDepth = bitDepth;
+  recipe.colorType = colorType;
+  recipe.interlaced = interlaced;
   int channels = 1;
   if (colorType == 2) channels = 3;
   if (colorType == 4) channels = 2;
@@ -50,7 +50,7 @@ std::vector<uint8_t> PatternPng(int colorType, int bitDepth, bool interlaced, in
   if (colorType == 3) {
     const int entries = 1 << bitDepth;
     for (int i = 0; i < entries; ++i) {
-      spec.palette.push_back({static_cast<uint8_t>(i * 29), static_cast<uint8_t>(255 - i * 13),
+      recipe.palette.push_back({static_cast<uint8_t>(i * 29), static_cast<uint8_t>(255 - i * 13),
                               static_cast<uint8_t>(i * 7)});
     }
   }
@@ -71,9 +71,9 @@ std::vector<uint8_t> PatternPng(int colorType, int bitDepth, bool interlaced, in
         }
       }
     }
-    spec.rows.push_back(std::move(row));
+    recipe.rows.push_back(std::move(row));
   }
-  return testdata::WritePng(spec);
+  return testdata::WritePng(recipe);
 }
 
 void WritePngs() {
@@ -89,7 +89,7 @@ void WritePngs() {
       if (depth == 8 || depth == 1) Seed("png", name + "_interlaced", PatternPng(kind.colorType, depth, true, 9, 9));
     }
   }
-  testdata::PngSpec palette;
+  testdata::PngRecipe palette;
   palette.width = 4;
   palette.height = 2;
   palette.bitDepth = 2;
@@ -183,17 +183,17 @@ void WriteMp3s() {
   for (int version : {1, 2, 25}) {
     for (int rateIndex = 0; rateIndex < 3; ++rateIndex) {
       for (int channelMode = 0; channelMode < 4; ++channelMode) {
-        testdata::Mp3Frames spec;
-        spec.version = version;
-        spec.rateIndex = rateIndex;
-        spec.channelMode = channelMode;
-        spec.bitrateIndex = version == 1 ? 5 + channelMode : 2 + channelMode;
-        spec.crc = channelMode % 2 == 1;
-        spec.padding = rateIndex == 0;
-        spec.count = 3;
+        testdata::Mp3Frames recipe;
+        recipe.version = version;
+        recipe.rateIndex = rateIndex;
+        recipe.channelMode = channelMode;
+        recipe.bitrateIndex = version == 1 ? 5 + channelMode : 2 + channelMode;
+        recipe.crc = channelMode % 2 == 1;
+        recipe.padding = rateIndex == 0;
+        recipe.count = 3;
         const std::string name = "mpeg" + std::to_string(version) + "_rate" + std::to_string(rateIndex) +
                                  "_mode" + std::to_string(channelMode);
-        Seed("mp3", name, testdata::SilentMp3Frames(spec));
+        Seed("mp3", name, testdata::SilentMp3Frames(recipe));
       }
     }
   }

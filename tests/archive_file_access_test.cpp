@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,8 +141,9 @@ TEST_F(FileAccessTest, TheOpenFileLimitRefusesAndLogs) {
 }
 
 TEST_F(FileAccessTest, The32768thOpenFileIsTheLast) {
-  long long limit = sysconf(_SC_OPEN_MAX);
-  if (limit < 32768 + 64) GTEST_SKIP() << "needs " << 32768 + 64 << " descriptors, has " << limit;
+  // Every open file holds a descriptor; the rest of the process needs a few more.
+  DescriptorRoom room(32768 + 64);
+  if (!room.ready()) GTEST_SKIP() << room.why();
   Write("f.txt", Bytes("f"));
   for (int i = 0; i < 32768; ++i) ASSERT_NE(FileAccessOpen("f.txt", 0, 1, 0), 0) << i;
   EXPECT_EQ(FileAccessOpen("f.txt", 0, 1, 0), 0);

@@ -546,6 +546,56 @@ TEST_F(ArchiveLookupTest, ChangeDirWalksAndRestores) {
   archive.currentDir = archive.rootDir;
 }
 
+// A name entry matches only when its stored parity word agrees too: an entry whose parity word is
+// off is passed over even where its name bytes are those searched for.
+TEST_F(ArchiveTest, ANameWhoseParityWordDiffersIsNoMatch) {
+  const std::vector<ArchiveFile> files = {
+      File("Dup.txt", Bytes("first")),
+      File("DUP.TXT", Bytes("second")),
+      File("dir/x.bin", Bytes("inside")),
+  };
+  struct Case {
+    std::vector<std::string> offParity;  // entries whose parity word is changed
+    const char* path;
+    const char* contents;
+  };
+  const Case cases[] = {
+      {{}, "dup.txt", "first"},
+      {{"Dup.txt"}, "dup.txt", "second"},
+      {{"Dup.txt", "DUP.TXT"}, "dup.txt", "<none>"},
+      {{}, "dir/x.bin", "inside"},
+      {{"dir/x.bin"}, "dir/x.bin", "<none>"},
+      {{"dir"}, "dir/x.bin", "<none>"},  // a folder's name too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + std::string(" with ") + std::to_string(c.offParity.size()) + " changed");
+    testdata::PackedArchive packed = testdata::PackArchive(files, {});
+    for (const std::string& off : c.offParity) {
+      bool found = false;
+      for (const testdata::ArchiveEntryLayout& entry : packed.layout.entries) {
+        if (entry.path != off) continue;
+        // The parity word follows the name's length word.
+        packed.plain[entry.nameEntry + 2] ^= 0x01;
+        found = true;
+      }
+      ASSERT_TRUE(found) << off;
+    }
+    const std::string path = Write("p.dat", testdata::ScrambleArchive(packed.plain, packed.layout));
+    ArchiveState archive;
+    ASSERT_EQ(ArchiveOpenFile(&archive, path.c_str(), nullptr), 0);
+    std::string got = "<none>";
+    ArchiveStream stream;
+    if (ArchiveStreamOpen(&stream, &archive, c.path, 0) == 0) {
+      const std::vector<uint8_t> bytes = ReadAll(&stream);
+      got.assign(bytes.begin(), bytes.end());
+      ArchiveStreamClose(&stream);
+    }
+    EXPECT_EQ(got, c.contents);
+    EXPECT_EQ(ArchiveFindFileEntry(&archive, c.path).has_value(), std::string(c.contents) != "<none>");
+    ArchiveClose(&archive);
+  }
+}
+
 }  // namespace
 
 namespace {

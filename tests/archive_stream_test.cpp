@@ -255,9 +255,9 @@ TEST_F(ArchiveTableTest, ANewArchiveTakesTheLastFreeSlotBeforeTheLastLiveOne) {
 }
 
 TEST_F(ArchiveTableTest, TheFullTableHolds4096Archives) {
-  // Every open archive holds a descriptor.
-  long long limit = sysconf(_SC_OPEN_MAX);
-  if (limit < 4096 + 64) GTEST_SKIP() << "needs " << 4096 + 64 << " descriptors, has " << limit;
+  // Every open archive holds a descriptor; the rest of the process needs a few more.
+  DescriptorRoom room(4096 + 64);
+  if (!room.ready()) GTEST_SKIP() << room.why();
   std::vector<uint8_t> bytes = testdata::PackArchive({File("x", Bytes("x"))}, {}).bytes;
   std::filesystem::create_directories(dir / "many");
   for (int i = 0; i <= 4096; ++i) {

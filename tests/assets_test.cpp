@@ -1,4 +1,5 @@
 // Start-up loading and the music rules.
+#include <iterator>
 #include <set>
 
 #include "app/assets.h"
@@ -31,7 +32,103 @@ class AssetsTest : public GameTest {
   }
 };
 
+// The load order, written out here rather than taken from the program's own path table, with the
+// handle each file's load fills.
+struct Load {
+  int slot;
+  const char* path;
+};
+
+const Load kPictureLoads[] = {
+    {PicTitle, "data/image/Title.png"},
+    {PicTitleSelect, "data/image/Title_Select.png"},
+    {PicGameClear, "data/image/Game_Clear.png"},
+    {PicPause, "data/image/pause.png"},
+    {PicBlueBack, "data/image/blue_back.jpg"},
+    {PicBlackBack, "data/image/black_back.jpg"},
+    {PicDarkBack, "data/image/dark_back.jpg"},
+    {PicCaveBack, "data/image/cave_back.jpg"},
+    {PicShiroBack, "data/image/shiro_back.jpg"},
+    {PicTitleInfo, "data/image/title_info.png"},
+    {PicMap, "data/image/map.png"},
+    {PicBackEffect, "data/image/back_effect.png"},
+    {PicBigMap, "data/image/big_map.png"},
+    {PicApil, "data/image/apil.png"},
+    {PicYome, "data/image/yome.png"},
+    {PicPlayer2, "data/image/player2.png"},
+    {PicItem, "data/image/item.png"},
+    {PicHpSp, "data/image/hp_sp.png"},
+    {PicEffect, "data/image/effect.png"},
+    {PicMarkSign, "data/image/mark_sign.png"},
+    {PicApilCut, "data/image/Apil_Cut.png"},
+    {PicYomeCut, "data/image/Yome_Cut.png"},
+    {PicEnemy, "data/image/enemy.png"},
+    {PicEnemyDark, "data/image/enemy_dark.png"},
+    {PicMapSecond, "data/image/map.png"},
+    {PicMapDark, "data/image/map_dark.png"},
+    {PicEnd1, "data/image/end/end1.jpg"},
+    {PicEnd2, "data/image/end/end2.jpg"},
+    {PicEnd3, "data/image/end/end3.jpg"},
+    {PicEnd4, "data/image/end/end4.jpg"},
+    {PicEnd5, "data/image/end/end5.jpg"},
+    {PicSelectApil, "data/image/Chara_Select/Select_Apil.png"},
+    {PicSelectYome, "data/image/Chara_Select/Select_Yome.png"},
+    {PicNoSelectApil, "data/image/Chara_Select/No_Select_Apil.png"},
+    {PicNoSelectYome, "data/image/Chara_Select/No_Select_Yome.png"},
+    {PicCharacterSelect, "data/image/Chara_Select/CharacterSelect.png"},
+    {PicStageLogo0, "data/image/StageLogo/Stage0.png"},
+    {PicStageLogo1, "data/image/StageLogo/Stage1.png"},
+    {PicStageLogo2, "data/image/StageLogo/Stage2.png"},
+    {PicStageLogo3, "data/image/StageLogo/Stage3.png"},
+    {PicStageLogo4, "data/image/StageLogo/Stage4.png"},
+    {PicStageLogo5, "data/image/StageLogo/Stage5.png"},
+    {PicStageLogoEx, "data/image/StageLogo/StageEx.png"},
+    {PicHelp1, "data/Help/Help1.png"},
+    {PicHelp2, "data/Help/Help2.png"},
+    {PicHelp3, "data/Help/Help3.png"},
+    {PicHelp4, "data/Help/Help4.png"},
+    {PicHelp5, "data/Help/Help5.png"},
+    {PicHelp6, "data/Help/Help6.png"},
+    {PicThankYou, "data/image/thank_you.png"},
+};
+
+const Load kSoundLoads[] = {
+    {SeNoHit1, "data/se/NoHit1.wav"},
+    {SeNoHit2, "data/se/NoHit2.wav"},
+    {SeHit1, "data/se/Hit1.wav"},
+    {SeBadHit1, "data/se/BadHit1.wav"},
+    {SeItem1, "data/se/Item1.wav"},
+    {SeSelect, "data/se/Select.wav"},
+    {SeDead1, "data/se/Dead1.wav"},
+    {SeSuperAction, "data/se/SuperAction.wav"},
+    {VoYo01, "data/voice/yo_01.wav"},
+    {VoAttack01, "data/voice/attack_01.wav"},
+    {VoAttack02, "data/voice/attack_02.wav"},
+    {VoAttack03, "data/voice/attack_03.wav"},
+    {VoYo02, "data/voice/yo_02.wav"},
+    {VoDamage01, "data/voice/damage_01.wav"},
+    {VoAttack04, "data/voice/attack_04.wav"},
+    {VoDamage02, "data/voice/damage_02.wav"},
+    {VoDamage03, "data/voice/damage_03.wav"},
+    {VoOraora, "data/voice/ORAORA.wav"},
+    {VoYomeDead, "data/voice/yome_dead.wav"},
+    {VoYomeAtk2, "data/voice/yome_atk2.wav"},
+    {VoYomeAtk3, "data/voice/yome_atk3.wav"},
+    {VoYomeAtk4, "data/voice/yome_atk4.wav"},
+    {VoYomeAtk5, "data/voice/yome_atk5.wav"},
+    {VoYomeDamage1, "data/voice/yome_damage1.wav"},
+    {VoYomeDamage2, "data/voice/yome_damage2.wav"},
+    {VoYomeJump, "data/voice/yome_jump.wav"},
+    {VoYomeShot1, "data/voice/yome_shot1.wav"},
+    {BgmBattle1, "data/bgm/Battle1.mp3"},
+    {BgmSurvival, "data/bgm/Survival.mp3"},
+    {BgmApil, "data/bgm/Apil.mp3"},
+    {BgmClear, "data/bgm/Clear.mp3"},
+    {BgmExStage, "data/bgm/ex_stage.mp3"},
+};
+
 TEST_F(AssetsTest, LoadsTheCreditThenEveryPictureThenEverySoundInOrder) {
+  static_assert(std::size(kPictureLoads) == PictureCount && std::size(kSoundLoads) == SoundCount);
   WriteDataTree();
   ASSERT_EQ(PlatformInit(), 0);
   std::vector<std::string> opens;
@@ -41,12 +138,16 @@ TEST_F(AssetsTest, LoadsTheCreditThenEveryPictureThenEverySoundInOrder) {
     opens = recorder.openedPaths();
   }
   std::vector<std::string> expected = {"data/credit.png", "data/credit_a.png"};
-  for (const char* path : kPicturePaths) {
-    expected.push_back(path);
-    expected.push_back(WithAlphaSuffix(path));
+  for (const Load& load : kPictureLoads) {
+    expected.push_back(load.path);
+    expected.push_back(WithAlphaSuffix(load.path));
   }
-  for (const char* path : kSoundPaths) expected.push_back(path);
+  for (const Load& load : kSoundLoads) expected.push_back(load.path);
   EXPECT_EQ(opens, expected);
+  // Each handle is the one its own file's load returned.
+  for (const Load& load : kPictureLoads) EXPECT_EQ(platform::HandleFile(Assets.PictureHandles[load.slot]), load.path);
+  for (const Load& load : kSoundLoads) EXPECT_EQ(platform::HandleFile(Assets.SoundHandles[load.slot]), load.path);
+  EXPECT_NE(Assets.PictureHandles[PicMap], Assets.PictureHandles[PicMapSecond]);
   // The credit picture is shown at once, before anything else loads.
   std::vector<LoggedCall> calls = CallsOf({"LoadGraph", "DrawGraph", "ScreenFlip", "LoadSoundMem"});
   ASSERT_GE(calls.size(), 3u);

@@ -28,12 +28,6 @@ class DropItemsTest : public PlayTest {
     CameraX = 0.0f;
   }
 
-  static std::vector<std::string> Sounds() {
-    std::vector<std::string> names;
-    for (const PlayCall& call : LoggedCalls({"PlaySoundMem"})) names.push_back(call.what);
-    return names;
-  }
-
   static int LiveItems() {
     int live = 0;
     for (const DropItem& item : Shots.DropItems) live += item.active != 0 ? 1 : 0;

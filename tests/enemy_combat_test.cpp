@@ -85,17 +85,6 @@ class EnemyCombatTest : public PlayTest {
   }
 
   // The files of the sounds played, in order.
-  static std::vector<std::string> Sounds() {
-    std::vector<std::string> names;
-    for (const PlayCall& call : LoggedCalls({"PlaySoundMem"})) names.push_back(call.what);
-    return names;
-  }
-
-  static int LiveParticles() {
-    int count = 0;
-    for (const Particle& p : Effects.Particles) count += p.active != 0 ? 1 : 0;
-    return count;
-  }
 
   // The draws of `count` hit particles of an enemy whose state is (launched, vx) at the time.
   static void AddParticleDraws(Draws& draws, int count, bool launched, float vx) {

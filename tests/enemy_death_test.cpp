@@ -39,12 +39,6 @@ class EnemyDeathTest : public EnemyTest {
     if (drop >= 0) draws.push_back({10, drop});
     return draws;
   }
-
-  static int LiveParticles() {
-    int live = 0;
-    for (const Particle& p : Effects.Particles) live += p.active != 0 ? 1 : 0;
-    return live;
-  }
 };
 
 TEST_F(EnemyDeathTest, ADeathPaysSpiritScoreAndABurst) {

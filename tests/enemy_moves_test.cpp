@@ -22,12 +22,6 @@ class EnemyMovesTest : public EnemyTest {
     Players.PlayerSlots[0].bodyBox = Box{5000.0f, 5040.0f, 10.0f, 60.0f};
     Players.PlayerSlots[1].bodyBox = Box{-5000.0f, -4960.0f, 10.0f, 60.0f};
   }
-
-  static int LiveParticles() {
-    int live = 0;
-    for (const Particle& p : Effects.Particles) live += p.active != 0 ? 1 : 0;
-    return live;
-  }
 };
 
 TEST_F(EnemyMovesTest, AWalkerStandsUntilAge100ThenWalksOnInItsFacing) {

@@ -27,6 +27,7 @@
 #include "play/stage_tables.h"
 #include "players/player.h"
 #include "program_harness.h"
+#include "run_menu.h"
 
 namespace {
 
@@ -106,18 +107,7 @@ void AddStage1Walkers(EditedTable& t) {
 
 // Plays from the title into ARCADE stage 0 with Apil, one player, by keys alone.
 void PlayIntoArcade(ProgramHarness& h) {
-  ASSERT_TRUE(h.RunFrame());
-  h.PressFor(kAttack, 1);
-  ASSERT_TRUE(h.RunFrames(18));
-  h.PressFor(kAttack, 1);
-  ASSERT_EQ(Menu.CurrentMenuPage, MenuPageArcade);
-  ASSERT_TRUE(h.RunFrames(3));
-  h.PressFor(kAttack, 1);
-  ASSERT_EQ(Menu.MenuPlayers, 1);
-  ASSERT_TRUE(h.RunFrames(60));
-  h.PressFor(kAttack, 1);
-  ASSERT_EQ(Menu.P1Character, CharacterApil);
-  ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneArcade; }, 30));
+  ASSERT_NO_FATAL_FAILURE(EnterRun(h, PlanFor(Mode::Arcade)));
   ASSERT_EQ(Stage.StageId, 0);
 }
 

@@ -49,18 +49,6 @@ class EnemyShotsTest : public PlayTest {
     return shot;
   }
 
-  static std::vector<std::string> Sounds() {
-    std::vector<std::string> names;
-    for (const PlayCall& call : LoggedCalls({"PlaySoundMem"})) names.push_back(call.what);
-    return names;
-  }
-
-  static int LiveParticles() {
-    int live = 0;
-    for (const Particle& p : Effects.Particles) live += p.active != 0 ? 1 : 0;
-    return live;
-  }
-
   static int LiveShots() {
     int live = 0;
     for (const EnemyShot& s : Shots.EnemyShots) live += s.active != 0 ? 1 : 0;

@@ -80,18 +80,6 @@ class MapCellsTest : public PlayTest {
     return out;
   }
 
-  static int Sounds(const std::string& file) {
-    int n = 0;
-    for (const PlayCall& c : LoggedCalls({"PlaySoundMem"})) n += c.what == file;
-    return n;
-  }
-
-  static int LiveParticles() {
-    int n = 0;
-    for (const Particle& p : Effects.Particles) n += p.active != 0;
-    return n;
-  }
-
   // A box around one screen point.
   static Box Around(float x, float y) { return Box{x - 1.0f, x + 1.0f, y - 1.0f, y + 1.0f}; }
 };
@@ -466,13 +454,13 @@ TEST_F(MapCellsTest, ItemsGiveTheirGainToTheFirstPlayerWhoTouchesThem) {
       EXPECT_EQ(other.sp, 10.0f);
       EXPECT_EQ(other.hp, 60.0f);
       EXPECT_EQ(Progression.RunScore, 100 + c.score);
-      EXPECT_EQ(Sounds("Item1.wav"), 1);
+      EXPECT_EQ(TimesPlayed("Item1.wav"), 1);
       EXPECT_EQ(Cell(kRow, kColumn), CellEmpty);
       // Drawn once more on the frame it is taken.
       EXPECT_EQ(Rects().size(), 1u);
       LayersFrame();
       EXPECT_EQ(Rects().size(), 0u);
-      EXPECT_EQ(Sounds("Item1.wav"), 0);
+      EXPECT_EQ(TimesPlayed("Item1.wav"), 0);
     }
   }
 }
@@ -509,6 +497,12 @@ TEST_F(MapCellsTest, AnItemIsTouchedOnlyStrictlyInsideABodyAndInsideTheWindow) {
 
 enum class Breaker { None, Attack1, Attack2, Breakable, StraightShot, SpreadShot, DeadBreakable, SpentShot };
 
+// The top-left corner of a shot's 40 x 40 square, relative to the cell's corner.
+struct ShotSquare {
+  float dx = -20.0f;
+  float dy = -20.0f;
+};
+
 struct BlockCase {
   const char* name;
   int32_t code;
@@ -518,6 +512,9 @@ struct BlockCase {
   int players;
   int32_t score;  // points paid
   int hits;       // Hit1.wav plays
+  Breaker also = Breaker::None;  // a second breaker in place at once
+  ShotSquare square = {};
+  int shotActiveAfter = -1;  // the shot's active flag after the frame; -1: not checked here
 };
 
 const BlockCase kBlockCases[] = {
@@ -535,6 +532,32 @@ const BlockCase kBlockCases[] = {
     {"soft block under a dead breakable", CellSoftBlock, Breaker::DeadBreakable, 0.0f, 0.0f, 1, 0, 0},
     {"soft block under a spent shot", CellSoftBlock, Breaker::SpentShot, 0.0f, 0.0f, 1, 0, 0},
     {"soft block alone", CellSoftBlock, Breaker::None, 0.0f, 0.0f, 2, 0, 0},
+    // Attacks are examined before breakables, breakables before shots, and the first that
+    // touches decides: only the attack clears the stun that lets P2's own test run, and only the
+    // shot is used up.
+    {"soft block, P2 stunned, P2 attacks over a breakable", CellSoftBlock, Breaker::Attack2, 0.0f, 5.0f, 2, 40, 2,
+     Breaker::Breakable},
+    {"soft block under an attack and a straight shot", CellSoftBlock, Breaker::Attack1, 0.0f, 0.0f, 1, 20, 1,
+     Breaker::StraightShot, {}, 1},
+    {"soft block under a breakable and a straight shot", CellSoftBlock, Breaker::Breakable, 0.0f, 0.0f, 1, 20, 1,
+     Breaker::StraightShot, {}, 1},
+    // The cell's corner must lie strictly inside the shot's square on both axes.
+    {"shot square's left edge on the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 0, 0,
+     Breaker::None, {0.0f, -20.0f}, 1},
+    {"shot square's left edge just left of the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 20, 1,
+     Breaker::None, {-0.5f, -20.0f}, 0},
+    {"shot square's right edge on the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 0, 0,
+     Breaker::None, {-40.0f, -20.0f}, 1},
+    {"shot square's right edge just right of the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 20,
+     1, Breaker::None, {-39.5f, -20.0f}, 0},
+    {"shot square's top edge on the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 0, 0,
+     Breaker::None, {-20.0f, 0.0f}, 1},
+    {"shot square's top edge just above the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 20, 1,
+     Breaker::None, {-20.0f, -0.5f}, 0},
+    {"shot square's bottom edge on the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 0, 0,
+     Breaker::None, {-20.0f, -40.0f}, 1},
+    {"shot square's bottom edge just below the corner", CellSoftBlock, Breaker::StraightShot, 0.0f, 0.0f, 1, 20, 1,
+     Breaker::None, {-20.0f, -39.5f}, 0},
     {"hard block under a breakable", CellHardBlock, Breaker::Breakable, 0.0f, 0.0f, 2, 10, 1},
     {"hard block under a breakable, every player stunned", CellHardBlock, Breaker::Breakable, 5.0f, 5.0f, 2, 10, 1},
     {"hard block under an attack", CellHardBlock, Breaker::Attack1, 0.0f, 0.0f, 1, 0, 0},
@@ -560,23 +583,25 @@ TEST_F(MapCellsTest, BlocksBreakUnderWhatMayBreakThemAndNothingElse) {
     SetCamera(kCamera);
     // Probe points: attacks (sx + 10 or 22, sy + 10 or 22), breakables (sx + 12 or 20, ...); a
     // shot's 40 x 40 square must hold the cell's corner.
-    switch (c.breaker) {
-      case Breaker::None: break;
-      case Breaker::Attack1: p1.attackBox = Around(kSx + 22, kSy + 22); break;
-      case Breaker::Attack2: p2.attackBox = Around(kSx + 10, kSy + 10); break;
-      case Breaker::Breakable: Breakables.BreakableSlots[399].hitbox = Around(kSx + 12, kSy + 20); break;
-      case Breaker::DeadBreakable: Breakables.BreakableSlots[5].hitbox = Box{-100, -100, -100, -100}; break;
-      case Breaker::StraightShot:
-      case Breaker::SpreadShot:
-      case Breaker::SpentShot: {
-        YomeShot& shot = Shots.YomeShots[59];
-        shot.active = c.breaker == Breaker::SpentShot ? 0 : 1;
-        // Fired when the camera stood 100.5 px further left: the square is now 100 px further left.
-        shot.spawnCameraX = kCamera - 100.5f;
-        shot.x = kSx - 20 + 100;
-        shot.y = kSy - 20;
-        shot.vy = c.breaker == Breaker::SpreadShot ? -1.5f : 0.0f;
-        break;
+    for (const Breaker breaker : {c.breaker, c.also}) {
+      switch (breaker) {
+        case Breaker::None: break;
+        case Breaker::Attack1: p1.attackBox = Around(kSx + 22, kSy + 22); break;
+        case Breaker::Attack2: p2.attackBox = Around(kSx + 10, kSy + 10); break;
+        case Breaker::Breakable: Breakables.BreakableSlots[399].hitbox = Around(kSx + 12, kSy + 20); break;
+        case Breaker::DeadBreakable: Breakables.BreakableSlots[5].hitbox = Box{-100, -100, -100, -100}; break;
+        case Breaker::StraightShot:
+        case Breaker::SpreadShot:
+        case Breaker::SpentShot: {
+          YomeShot& shot = Shots.YomeShots[59];
+          shot.active = breaker == Breaker::SpentShot ? 0 : 1;
+          // Fired when the camera stood 100.5 px further left: the square is now 100 px further left.
+          shot.spawnCameraX = kCamera - 100.5f;
+          shot.x = kSx + c.square.dx + 100;
+          shot.y = kSy + c.square.dy;
+          shot.vy = breaker == Breaker::SpreadShot ? -1.5f : 0.0f;
+          break;
+        }
       }
     }
     Put(kRow, kColumn, c.code);
@@ -585,12 +610,14 @@ TEST_F(MapCellsTest, BlocksBreakUnderWhatMayBreakThemAndNothingElse) {
     const bool broken = c.hits > 0;
     EXPECT_EQ(Cell(kRow, kColumn), broken ? CellEmpty : c.code);
     EXPECT_EQ(Progression.RunScore, c.score);
-    EXPECT_EQ(Sounds("Hit1.wav"), c.hits);
+    EXPECT_EQ(TimesPlayed("Hit1.wav"), c.hits);
     EXPECT_EQ(LiveParticles(), 4 * c.hits);
     if (c.breaker == Breaker::Attack2 && broken) {
       EXPECT_EQ(p2.hitStun, 0.0f);
     }
-    if (c.breaker == Breaker::StraightShot) {
+    if (c.shotActiveAfter >= 0) {
+      EXPECT_EQ(Shots.YomeShots[59].active, c.shotActiveAfter);
+    } else if (c.breaker == Breaker::StraightShot) {
       // Spent on a soft block only.
       EXPECT_EQ(Shots.YomeShots[59].active, c.code == CellSoftBlock ? 0 : 1);
     }
@@ -777,7 +804,7 @@ TEST_F(MapCellsTest, EveryGateFiresOnItsOwnAlsoInTheBattle) {
   for (int row : {2, 3, 23}) Put(row, 40, CellBossGate);
   LayersFrame();
   EXPECT_EQ(MapCells.BossBattle, 1);
-  EXPECT_EQ(Sounds("Battle1.mp3"), 3);
+  EXPECT_EQ(TimesPlayed("Battle1.mp3"), 3);
   for (int row : {2, 3, 23}) EXPECT_EQ(Cell(row, 40), CellEmpty);
 }
 

@@ -330,25 +330,48 @@ struct BoxCase {
   int left, top, right, bottom;  // expected filled area [left, right) x [top, bottom); empty when left >= right
 };
 
-class BoxTest : public GraphicsTest, public ::testing::WithParamInterface<BoxCase> {};
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+
+class BoxTest : public GraphicsTest, public ::testing::WithParamInterface<BoxCase> {
+ protected:
+  // Every pixel of the screen is `ink` inside the case's expected area and `paper` elsewhere;
+  // the first few that are not are reported.
+  static void ExpectOnlyTheArea(const BoxCase& c, uint32_t ink, uint32_t paper) {
+    auto inside = [&](int x, int y) {
+      if (x < c.left || x >= c.right || y < c.top || y >= c.bottom) return false;
+      if (c.fill) return true;
+      return x == c.left || x == c.right - 1 || y == c.top || y == c.bottom - 1;
+    };
+    int wrong = 0;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+      for (int x = 0; x < SCREEN_WIDTH; ++x) {
+        const uint32_t expected = inside(x, y) ? ink : paper;
+        if (headless::Pixel(x, y) != expected && ++wrong <= 5) {
+          ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << headless::Pixel(x, y)
+                        << ", not " << expected;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+};
 
 TEST_P(BoxTest, CoversExactlyItsArea) {
   const BoxCase& c = GetParam();
+  const uint32_t paper = headless::Pixel(0, 0);
+  ASSERT_NE(paper, kWhite);
   DrawBox(c.x1, c.y1, c.x2, c.y2, GetColor(255, 255, 255), c.fill);
-  auto inside = [&](int x, int y) {
-    if (x < c.left || x >= c.right || y < c.top || y >= c.bottom) return false;
-    if (c.fill) return true;
-    return x == c.left || x == c.right - 1 || y == c.top || y == c.bottom - 1;
-  };
-  int wrong = 0;
-  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    for (int x = 0; x < SCREEN_WIDTH; ++x) {
-      if ((headless::Pixel(x, y) == kWhite) != inside(x, y) && ++wrong <= 5) {
-        ADD_FAILURE() << "pixel " << x << "," << y;
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0);
+  ExpectOnlyTheArea(c, kWhite, paper);
+}
+
+// Under blending a pixel drawn twice would come out darker than its neighbours: black at 128 over
+// white gives 0x7F7F7F once and 0x3F3F3F twice.
+TEST_P(BoxTest, DrawsEachPixelOnceUnderBlending) {
+  const BoxCase& c = GetParam();
+  PaintWhite();
+  SetDrawBlendMode(BLENDMODE_ALPHA, 128);
+  DrawBox(c.x1, c.y1, c.x2, c.y2, GetColor(0, 0, 0), c.fill);
+  ExpectOnlyTheArea(c, 0x7F7F7Fu, kWhite);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -366,7 +389,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"FarOffScreen", -5000, -5000, -4000, -4000, TRUE, 0, 0, 0, 0},
                       BoxCase{"FarBeyondScreen", 100000, 0, 200000, 480, TRUE, 0, 0, 0, 0},
                       BoxCase{"ZeroWidth", 100, 100, 100, 200, TRUE, 0, 0, 0, 0},
-                      BoxCase{"ZeroWidthOutline", 100, 100, 100, 200, FALSE, 0, 0, 0, 0}),
+                      BoxCase{"ZeroWidthOutline", 100, 100, 100, 200, FALSE, 0, 0, 0, 0},
+                      BoxCase{"ZeroHeight", 100, 100, 200, 100, TRUE, 0, 0, 0, 0},
+                      BoxCase{"ZeroHeightOutline", 100, 100, 200, 100, FALSE, 0, 0, 0, 0},
+                      BoxCase{"OutlineOneHigh", 50, 50, 60, 51, FALSE, 50, 50, 60, 51},
+                      BoxCase{"OutlineOnePixel", 50, 50, 51, 51, FALSE, 50, 50, 51, 51},
+                      BoxCase{"OutlineTwoWide", 50, 50, 52, 60, FALSE, 50, 50, 52, 60},
+                      BoxCase{"OutlineThreeHigh", 50, 50, 60, 53, FALSE, 50, 50, 60, 53}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GraphicsTest, BoxesHonourTheBlendAlphaAndDrawBlack) {

@@ -15,44 +15,20 @@
 #include "picture_helpers.h"
 #include "stderr_capture.h"
 
-extern "C" {
-#include <jpeglib.h>
-}
-
 namespace {
 
 using picture_test::Argb;
 using picture_test::MakeImage;
 
-using testdata::PngSpec;
+using testdata::PngRecipe;
 using testdata::WritePng;
 
-// A greyscale JPEG (one component).
+// A greyscale JPEG (one component) of one level.
 std::vector<uint8_t> WriteGreyJpeg(int width, int height, uint8_t level) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr jerr;
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 1;
-  cinfo.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(width), level);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  std::vector<uint8_t> out(buffer, buffer + size);
-  jpeg_destroy_compress(&cinfo);
-  free(buffer);
-  return out;
+  testdata::JpegOptions grey;
+  grey.quality = 100;
+  grey.grey = true;
+  return testdata::WriteJpeg(testdata::Image::Filled(width, height, Argb(255, 0, level, 0)), grey);
 }
 
 // Big-endian, as PNG stores its numbers.
@@ -97,10 +73,10 @@ class ImageLoadTest : public PlatformTest {
 // PNG kinds
 
 TEST_F(ImageLoadTest, PalettePngExpandsToItsColours) {
-  PngSpec spec{3, 1, 8, PNG_COLOR_TYPE_PALETTE};
-  spec.palette = {{0, 0, 0}, {10, 20, 30}, {255, 128, 0}};
-  spec.rows = {{0, 1, 2}};
-  ASSERT_GT(LoadAndDraw("pal.png", WritePng(spec), TRUE), 0);
+  PngRecipe recipe{3, 1, 8, PNG_COLOR_TYPE_PALETTE};
+  recipe.palette = {{0, 0, 0}, {10, 20, 30}, {255, 128, 0}};
+  recipe.rows = {{0, 1, 2}};
+  ASSERT_GT(LoadAndDraw("pal.png", WritePng(recipe), TRUE), 0);
   EXPECT_EQ(headless::Pixel(0, 0), 0x404040u);  // black, no alpha: colour-keyed
   EXPECT_EQ(headless::Pixel(1, 0), 0x0A141Eu);
   EXPECT_EQ(headless::Pixel(2, 0), 0xFF8000u);
@@ -108,11 +84,11 @@ TEST_F(ImageLoadTest, PalettePngExpandsToItsColours) {
 
 TEST_F(ImageLoadTest, PalettePngWithTransparencyCountsAsHavingAlpha) {
   // Entry 0 is opaque black, entry 1 clear, entry 2 half.
-  PngSpec spec{3, 1, 4, PNG_COLOR_TYPE_PALETTE};
-  spec.palette = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}};
-  spec.paletteAlpha = {255, 0, 128};
-  spec.rows = {{0x01, 0x20}};  // 4-bit indices 0 1 2 (and a pad nibble)
-  ASSERT_GT(LoadAndDraw("trns.png", WritePng(spec), TRUE), 0);
+  PngRecipe recipe{3, 1, 4, PNG_COLOR_TYPE_PALETTE};
+  recipe.palette = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}};
+  recipe.paletteAlpha = {255, 0, 128};
+  recipe.rows = {{0x01, 0x20}};  // 4-bit indices 0 1 2 (and a pad nibble)
+  ASSERT_GT(LoadAndDraw("trns.png", WritePng(recipe), TRUE), 0);
   EXPECT_EQ(headless::Pixel(0, 0), 0x000000u);  // opaque black is drawn, not keyed
   EXPECT_EQ(headless::Pixel(1, 0), 0x404040u);
   EXPECT_EQ(headless::Pixel(2, 0), 0xA02020u);  // (255*128 + 64*127) / 255 = 159.9, 64*127/255 = 31.9
@@ -121,7 +97,7 @@ TEST_F(ImageLoadTest, PalettePngWithTransparencyCountsAsHavingAlpha) {
 TEST_F(ImageLoadTest, GreyAndSixteenBitPngsComeOutAsEightBitColour) {
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngRecipe recipe;
     uint32_t pixel0, pixel1;  // as drawn opaque
   };
   std::vector<Case> cases = {
@@ -142,21 +118,21 @@ TEST_F(ImageLoadTest, GreyAndSixteenBitPngsComeOutAsEightBitColour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_GT(LoadAndDraw(std::string(c.name) + ".png", WritePng(c.spec), FALSE), 0);
+    ASSERT_GT(LoadAndDraw(std::string(c.name) + ".png", WritePng(c.recipe), FALSE), 0);
     EXPECT_EQ(headless::Pixel(0, 0), c.pixel0);
     EXPECT_EQ(headless::Pixel(1, 0), c.pixel1);
   }
 }
 
 TEST_F(ImageLoadTest, GreyAlphaPngUsesItsAlpha) {
-  PngSpec spec{2, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {}, {}, false, 0, {{0, 255, 255, 0}}};
-  ASSERT_GT(LoadAndDraw("ga.png", WritePng(spec), TRUE), 0);
+  PngRecipe recipe{2, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, {}, {}, false, 0, {{0, 255, 255, 0}}};
+  ASSERT_GT(LoadAndDraw("ga.png", WritePng(recipe), TRUE), 0);
   EXPECT_EQ(headless::Pixel(0, 0), 0x000000u);
   EXPECT_EQ(headless::Pixel(1, 0), 0x404040u);
 }
 
 TEST_F(ImageLoadTest, LargerInterlacedPictureMatchesItsPlainTwin) {
-  PngSpec plain{37, 23, 8, PNG_COLOR_TYPE_RGB};
+  PngRecipe plain{37, 23, 8, PNG_COLOR_TYPE_RGB};
   for (int y = 0; y < plain.height; ++y) {
     std::vector<uint8_t> row;
     for (int x = 0; x < plain.width; ++x) {
@@ -165,7 +141,7 @@ TEST_F(ImageLoadTest, LargerInterlacedPictureMatchesItsPlainTwin) {
     }
     plain.rows.push_back(row);
   }
-  PngSpec interlaced = plain;
+  PngRecipe interlaced = plain;
   interlaced.interlaced = true;
   ASSERT_GT(LoadAndDraw("plain.png", WritePng(plain), FALSE), 0);
   auto first = picture_test::Screen();

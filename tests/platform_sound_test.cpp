@@ -85,13 +85,10 @@ std::vector<uint8_t> RampWav(int frames) {
 
 // MPEG-1 Layer III, 128 kbit/s, mono, silent frames at 32 kHz (576 bytes each).
 std::vector<uint8_t> SilentMp3At32k(int frames) {
-  std::vector<uint8_t> v;
-  for (int i = 0; i < frames; ++i) {
-    const uint8_t header[4] = {0xFF, 0xFB, 0x98, 0xC0};
-    v.insert(v.end(), header, header + 4);
-    v.insert(v.end(), 576 - 4, 0);
-  }
-  return v;
+  testdata::Mp3Frames at32k;
+  at32k.rateIndex = 2;
+  at32k.count = frames;
+  return testdata::SilentMp3Frames(at32k);
 }
 
 class SoundTest : public PlatformTest {
@@ -568,19 +565,19 @@ TEST_F(SoundTest, Mp3sOfEveryVersionRateAndChannelModeLoadWhole) {
   for (int version : {1, 2, 25}) {
     for (int rateIndex = 0; rateIndex < 3; ++rateIndex) {
       for (int channelMode = 0; channelMode < 4; ++channelMode) {
-        testdata::Mp3Frames spec;
-        spec.version = version;
-        spec.rateIndex = rateIndex;
-        spec.channelMode = channelMode;
-        spec.bitrateIndex = version == 1 ? 9 : 8;
-        spec.crc = (channelMode + rateIndex) % 2 == 1;
-        spec.padding = channelMode == 2;
-        spec.count = 4;
+        testdata::Mp3Frames recipe;
+        recipe.version = version;
+        recipe.rateIndex = rateIndex;
+        recipe.channelMode = channelMode;
+        recipe.bitrateIndex = version == 1 ? 9 : 8;
+        recipe.crc = (channelMode + rateIndex) % 2 == 1;
+        recipe.padding = channelMode == 2;
+        recipe.count = 4;
         const int rate = kMpeg1Rates[rateIndex] / (version == 1 ? 1 : version == 2 ? 2 : 4);
-        const int64_t samples = spec.count * (version == 1 ? 1152 : 576);
+        const int64_t samples = recipe.count * (version == 1 ? 1152 : 576);
         SCOPED_TRACE("MPEG " + std::to_string(version) + ", " + std::to_string(rate) + " Hz, mode " +
-                     std::to_string(channelMode) + (spec.crc ? ", CRC" : ""));
-        const int h = Load("frames.mp3", testdata::SilentMp3Frames(spec));
+                     std::to_string(channelMode) + (recipe.crc ? ", CRC" : ""));
+        const int h = Load("frames.mp3", testdata::SilentMp3Frames(recipe));
         ASSERT_NE(h, -1);
         EXPECT_EQ(platform::SoundLengthFrames(h), samples * platform::kMixRate / rate);
         DeleteSoundMem(h, FALSE);

@@ -39,7 +39,9 @@
 #include "players/yome.h"
 #include "pools/effects.h"
 #include "pools/shots.h"
+#include "play_fixture.h"
 #include "program_harness.h"
+#include "run_menu.h"
 #include "world/save.h"
 
 namespace {
@@ -202,11 +204,13 @@ class Soak {
         return who + "a value is not finite";
       }
       // The status step keeps hp within 10..maxHp and sp within 10..150; between two status steps
-      // a heal (at most +50) may lift hp, an SP orb (+5) and the rewards of enemies killed by shots
-      // (+5 each) sp. The bars chase the gauges as the
+      // the heals taken (at most +50 each, and a frame may take several) may lift hp, an SP orb
+      // (+5) and the rewards of enemies killed by shots (+5 each) sp. The bars chase the gauges as the
       // status step finds them (before its own limits), by 1.6 (HP) and at most 3.6 (SP) a frame,
       // and the HP gauge is never found below 10; a fall into a pit sets both to 10 at once.
-      if (p.hp > p.maxHp + 50.0f) out << who << "hp " << p.hp << " above max " << p.maxHp;
+      if (p.hp > p.maxHp + 50.0f * static_cast<float>(healsThisFrame_)) {
+        out << who << "hp " << p.hp << " above max " << p.maxHp << " after " << healsThisFrame_ << " heals";
+      }
       if (p.sp < 0.0f || p.sp > 200.0f) out << who << "sp " << p.sp;
       if (p.hpBar < 10.0f - 1.6f) out << who << "hpBar " << p.hpBar;
       if (p.spBar < 0.0f) out << who << "spBar " << p.spBar;
@@ -368,6 +372,8 @@ class Soak {
       }
       const int32_t stageBefore = Stage.StageId;
       ASSERT_TRUE(h_.RunFrame()) << "the loop ended in stage " << stageBefore;
+      // Every heal taken plays Item1.wav (so does an SP orb): at most one heal per play.
+      healsThisFrame_ = TimesPlayed("Item1.wav");
       headless::ClearCallLog();
       ++figures.frames;
       const int32_t scene = Scenes.CurrentScene;
@@ -408,33 +414,14 @@ class Soak {
   float lastHpBar_[2] = {};  // the bars as the previous frame left them
   float lastSpBar_[2] = {};
   bool stompingBoss_ = false;
+  int healsThisFrame_ = 0;  // Item1.wav plays of the frame just run
   std::vector<int32_t> start_;  // the map as the stage started, row after row
   int width_ = kMapColumns;
 };
 
 // From the title into ARCADE, one player or two, P1 playing `p1Character`, by keys alone.
 void PlayIntoArcade(ProgramHarness& h, int players, int32_t p1Character) {
-  ASSERT_TRUE(h.RunFrame());
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_TRUE(h.RunFrames(18));
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_EQ(Menu.CurrentMenuPage, MenuPageArcade);
-  ASSERT_TRUE(h.RunFrames(3));
-  if (players == 2) {
-    h.PressFor(platform::KEY_DOWN, 1);
-    ASSERT_TRUE(h.RunFrames(3));
-  }
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_EQ(Menu.MenuPlayers, players);
-  ASSERT_TRUE(h.RunFrames(60));
-  if (p1Character == CharacterYome) {
-    h.PressFor(platform::KEY_LEFT, 1);  // Yome stands on the left of the select page
-    ASSERT_TRUE(h.RunFrames(3));
-  }
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_EQ(Menu.P1Character, p1Character);
-  ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneArcade; }, 30));
-  ASSERT_EQ(Menu.PlayerCount, players);
+  ASSERT_NO_FATAL_FAILURE(EnterRun(h, PlanFor(Mode::Arcade, players, p1Character)));
 }
 
 // One run per player count and mode, so that the runs can go side by side.

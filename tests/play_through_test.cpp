@@ -20,38 +20,20 @@
 #include "play/stage_tables.h"
 #include "players/player.h"
 #include "program_harness.h"
+#include "run_menu.h"
 
 namespace {
 
 using platform::KEY_C;
 using platform::KEY_LEFT;
 using platform::KEY_RIGHT;
-using platform::KEY_X;
 
-// From the title into ARCADE stage 0 by keys alone: any key leaves the title, X confirms ARCADE,
-// "1Player" and then Apil once the select page has faded in. Stops in the first frame in which
+// From the title into ARCADE stage 0 by keys alone, one player. Stops in the first frame in which
 // the opening wipe is idle, with nothing held.
 void PlayIntoStageZero(ProgramHarness& h, int32_t character = CharacterApil) {
-  ASSERT_TRUE(h.RunFrame());
-  h.PressFor(KEY_X, 1);
-  ASSERT_EQ(Scenes.CurrentScene, SceneMenu);
-  ASSERT_TRUE(h.RunFrames(18));
-  h.PressFor(KEY_X, 1);
-  ASSERT_EQ(Menu.CurrentMenuPage, MenuPageArcade);
-  ASSERT_TRUE(h.RunFrames(3));
-  h.PressFor(KEY_X, 1);
-  ASSERT_EQ(Menu.MenuPlayers, 1);
-  ASSERT_TRUE(h.RunFrames(60));
-  if (character == CharacterYome) {
-    h.PressFor(KEY_LEFT, 1);  // Yome stands on the left of the select page
-    ASSERT_TRUE(h.RunFrames(3));
-  }
-  h.PressFor(KEY_X, 1);
-  ASSERT_EQ(Menu.P1Character, character);
-  ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneArcade; }, 30));
+  ASSERT_NO_FATAL_FAILURE(EnterRun(h, PlanFor(Mode::Arcade, 1, character)));
   ASSERT_TRUE(h.RunUntil([] { return Scenes.ScreenWipe.covered == 0 && Scenes.ScreenWipe.opening == 0; }, 30));
   ASSERT_EQ(Stage.StageId, 0);
-  ASSERT_EQ(Menu.PlayerCount, 1);
 }
 
 bool MapIsTable(int32_t stageId) {

@@ -113,6 +113,13 @@ TEST_F(CameraTest, TheViewIsHeldWithinEachKindOfStage) {
       {SceneDarkMode, 108, 400.0f, 288.0f}, {SceneDarkMode, 120, 9000.0f, 288.0f},
       {SceneDarkMode, 100, 9568.0f, 9568.0f}, {SceneDarkMode, 119, 12000.0f, 12000.0f},
       {SceneDarkMode, 105, 0.0f, 32.0f},
+      // The view's right edge counts the column beyond it: 640 + 32 past the camera.
+      {SceneArcade, 1, 9567.5f, 9567.5f},   {SceneArcade, 1, 9568.5f, 9568.0f},
+      {SceneArcade, 1, 9568.99f, 9568.0f},  {SceneDarkMode, 100, 9568.5f, 9568.5f},
+      {SceneArcade, 6, 288.5f, 288.0f},     {SceneArcade, 6, 288.99f, 288.0f},
+      {SceneSurvival, 99, 287.5f, 287.5f},  {SceneSurvival, 99, 288.5f, 288.0f},
+      {SceneDarkMode, 108, 287.5f, 287.5f}, {SceneDarkMode, 108, 288.5f, 288.0f},
+      {SceneDarkMode, 120, 288.5f, 288.0f},
   };
   Menu.PlayerCount = 1;
   for (const Case& c : cases) {

@@ -292,6 +292,15 @@ TEST_F(CollisionTest, PlatformsCarryFromAboveAndLetBodiesRiseThrough) {
       {CharacterYome, CellPlatform, 10, 150.0f, 2.0f, true, 160.0f},  // 26 px in: snaps below
       {CharacterYome, CellPlatform, 5, -26.0f, 1.0f, true, -32.0f},   // bottom 170: k 216
       {CharacterYome, CellPlatform, 6, 0.0f, 1.0f, true, 0.0f},       // bottom 196: k 186
+      // The limit itself still counts as near the top; the stored float bottom is compared.
+      {CharacterApil, CellPlatform, 4, 32.0f, 1.0f, true, 0.0f},    // bottom 128: k 116
+      {CharacterApil, CellPlatform, 4, 32.5f, 1.0f, true, 32.0f},   // bottom 128.5: k 96
+      // Yome's two snaps give the same row for any bottom from 185 to 217, the limit 192
+      // included; the nearest bottoms where they differ show which side of it each lies on.
+      {CharacterYome, CellPlatform, 6, -4.0f, 1.0f, true, 0.0f},     // bottom 192: k 216
+      {CharacterYome, CellPlatform, 6, -3.5f, 1.0f, true, 0.0f},     // bottom 192.5: k 186
+      {CharacterYome, CellPlatform, 5, -12.0f, 1.0f, true, -32.0f},  // bottom 184: k 216
+      {CharacterYome, CellPlatform, 6, 22.0f, 1.0f, true, 32.0f},    // bottom 218: k 186
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.character) + " row " + std::to_string(c.row) + " y " +

@@ -464,27 +464,25 @@ TEST_F(StatusTest, AnOddBlinkTimerHidesTheSprite) {
 }
 
 TEST_F(StatusTest, ApilsSpecialsDrawTheirEffectsAfterTheSprite) {
+  // The ground special's slash is effect.png's cell (0, 130), the air special's (130, 130).
+  constexpr long long kGround = 0;
+  constexpr long long kAir = 130;
+  constexpr long long kNone = -1;
   struct Case {
     uint8_t attack2;
     uint8_t attack3;
     float animTime;
     int32_t blink;
-    bool effects;
+    long long effectCellX;  // the one effect drawn after the sprite; kNone: none
   };
   const Case cases[] = {
-      {1, 0, 3.3f, 0, true}, {1, 0, 3.6f, 0, true},  {1, 0, 3.8f, 0, false}, {1, 0, 3.2f, 0, false},
-      {0, 1, 4.4f, 0, true}, {0, 1, 4.8f, 0, false}, {0, 0, 3.6f, 0, false}, {1, 0, 3.6f, 1, false},
+      {1, 0, 3.3f, 0, kGround}, {1, 0, 3.6f, 0, kGround}, {1, 0, 3.8f, 0, kNone}, {1, 0, 3.2f, 0, kNone},
+      {0, 1, 4.4f, 0, kAir},    {0, 1, 4.8f, 0, kNone},   {0, 0, 3.6f, 0, kNone}, {1, 0, 3.6f, 1, kNone},
   };
-  // What the effect routine draws for one special, called on its own.
   Player& record = Players.PlayerSlots[0];
-  record.attack2 = 1;
-  record.animTime = 3.6f;
-  headless::ClearCallLog();
-  DrawApilAttackEffects(0);
-  const size_t effectCalls = Sprites().size();
-
   for (const Case& c : cases) {
     SCOPED_TRACE(c.animTime);
+    record.attack1 = 0;
     record.attack2 = c.attack2;
     record.attack3 = c.attack3;
     record.animTime = c.animTime;
@@ -495,11 +493,16 @@ TEST_F(StatusTest, ApilsSpecialsDrawTheirEffectsAfterTheSprite) {
     UpdateApilStatus(record, 0);
     const std::vector<PlayCall> drawn = Sprites();
     const size_t sprite = c.blink % 2 == 0 ? 1 : 0;
-    ASSERT_EQ(drawn.size(), sprite + (c.effects ? effectCalls : 0));
+    ASSERT_EQ(drawn.size(), sprite + (c.effectCellX != kNone ? 1 : 0));
     if (sprite == 1) {
       EXPECT_EQ(drawn[0].what, "apil.png");
     }
-    for (size_t i = sprite; i < drawn.size(); ++i) EXPECT_EQ(drawn[i].what, "effect.png");
+    if (c.effectCellX != kNone) {
+      const PlayCall& effect = drawn.back();
+      EXPECT_EQ(effect.what, "effect.png");
+      EXPECT_EQ(effect.args[2], c.effectCellX);
+      EXPECT_EQ(effect.args[3], 130);
+    }
   }
 }
 

@@ -29,6 +29,7 @@
 #include "play/map.h"
 #include "play_fixture.h"
 #include "program_harness.h"
+#include "run_menu.h"
 #include "testdata.h"
 #include "world/save.h"
 
@@ -37,27 +38,12 @@ namespace {
 namespace fs = std::filesystem;
 using platform::KEY_X;
 
-// Plays from the title into ARCADE stage 0 as a player would, by keys alone: any key leaves the
-// title, X confirms ARCADE, "1Player" and then Apil once the select page has faded in; the wipe
+// Plays from the title into ARCADE stage 0 as a player would, by keys alone, with Apil; the wipe
 // closes, the stage starts behind it and the wipe opens. Stops in the first frame in which the
-// wipe is idle again, with nothing held.
+// wipe is no longer covering, with nothing held.
 void PlayIntoStageZero(ProgramHarness& h) {
-  ASSERT_TRUE(h.RunFrame());
-  ASSERT_EQ(Scenes.CurrentScene, SceneTitle);
-  h.PressFor(KEY_X, 1);
-  ASSERT_EQ(Scenes.CurrentScene, SceneMenu);
-  ASSERT_TRUE(h.RunFrames(18));  // the menu's background fades before it takes input
-  h.PressFor(KEY_X, 1);
-  ASSERT_EQ(Menu.CurrentMenuPage, MenuPageArcade);
-  ASSERT_TRUE(h.RunFrames(3));
-  h.PressFor(KEY_X, 1);
-  ASSERT_EQ(Menu.MenuPlayers, 1);
-  ASSERT_TRUE(h.RunFrames(60));  // the character select fades in
-  h.PressFor(KEY_X, 1);
-  ASSERT_EQ(Menu.P1Character, CharacterApil);
-  ASSERT_EQ(Scenes.ScreenWipe.closing, 1);
+  ASSERT_NO_FATAL_FAILURE(EnterRun(h, PlanFor(Mode::Arcade)));
   ASSERT_EQ(Stage.StageId, 0);
-  ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneArcade; }, 30));
   ASSERT_TRUE(h.RunUntil([] { return Scenes.ScreenWipe.covered == 0; }, 30));
 }
 
@@ -167,13 +153,7 @@ TEST(ProgramLoopTest, TheWipeIsDrawnOverWhatTheSceneDrew) {
   ProgramHarness h;
   ASSERT_EQ(h.Start(), 0);
   // Into the character select, up to the frame before Apil is chosen.
-  ASSERT_TRUE(h.RunFrame());
-  h.PressFor(KEY_X, 1);
-  ASSERT_TRUE(h.RunFrames(18));
-  h.PressFor(KEY_X, 1);
-  ASSERT_TRUE(h.RunFrames(3));
-  h.PressFor(KEY_X, 1);
-  ASSERT_TRUE(h.RunFrames(60));
+  ASSERT_NO_FATAL_FAILURE(EnterCharacterSelect(h, PlanFor(Mode::Arcade)));
   const uint32_t scenePixel = headless::FlippedPixel(40, 10);
   ASSERT_NE(scenePixel, 0u);
   h.PressFor(KEY_X, 1);  // Apil: the wipe starts closing in this frame, at 40

@@ -41,6 +41,7 @@
 #include "pools/effects.h"
 #include "pools/shots.h"
 #include "program_harness.h"
+#include "run_menu.h"
 #include "world/save.h"
 
 namespace {
@@ -278,21 +279,7 @@ class SurvivalSession {
 
 // From the title into SURVIVAL with Apil, one player, by keys alone.
 void PlayIntoSurvival(ProgramHarness& h) {
-  ASSERT_TRUE(h.RunFrame());
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_TRUE(h.RunFrames(18));
-  h.PressFor(platform::KEY_DOWN, 1);
-  ASSERT_EQ(Menu.MenuCursor, 1);
-  ASSERT_TRUE(h.RunFrames(3));
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_EQ(Menu.CurrentMenuPage, MenuPageSurvival);
-  ASSERT_TRUE(h.RunFrames(3));
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_EQ(Menu.MenuPlayers, 1);
-  ASSERT_TRUE(h.RunFrames(60));
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_EQ(Menu.P1Character, CharacterApil);
-  ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneSurvival; }, 30));
+  ASSERT_NO_FATAL_FAILURE(EnterRun(h, PlanFor(Mode::Survival)));
   ASSERT_EQ(Stage.StageId, StageSurvival);
 }
 
@@ -395,15 +382,7 @@ TEST(CrowdedMapSoakTest, MoreEnemyCellsThanRecordsUnderRandomInputKeepTheRecords
   ASSERT_EQ(h.Start(), 0);
   ASSERT_TRUE(SetStageTableOverride(&crowd.table));
   // Into ARCADE with Apil by keys; stage 0 is left at once for the crowded stage 1.
-  ASSERT_TRUE(h.RunFrame());
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_TRUE(h.RunFrames(18));
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_TRUE(h.RunFrames(3));
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_TRUE(h.RunFrames(60));
-  h.PressFor(platform::KEY_X, 1);
-  ASSERT_TRUE(h.RunUntil([] { return Scenes.CurrentScene == SceneArcade; }, 30));
+  ASSERT_NO_FATAL_FAILURE(EnterRun(h, PlanFor(Mode::Arcade)));
   auto startCrowdedStage = [] {
     Scenes.CurrentScene = SceneArcade;
     Stage.StageId = 1;

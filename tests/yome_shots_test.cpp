@@ -80,18 +80,6 @@ class YomeShotsTest : public PlayTest {
     return b;
   }
 
-  static int Sounds(const std::string& file) {
-    int n = 0;
-    for (const PlayCall& c : LoggedCalls({"PlaySoundMem"})) n += c.what == file;
-    return n;
-  }
-
-  static int LiveParticles() {
-    int n = 0;
-    for (const Particle& p : Effects.Particles) n += p.active != 0;
-    return n;
-  }
-
   static int LiveShots() {
     int n = 0;
     for (const YomeShot& s : Shots.YomeShots) n += s.active != 0;
@@ -418,7 +406,7 @@ TEST_F(YomeShotsTest, OnlyTheFourPointsInsideThePictureHitEnemiesAndBreakables) 
       headless::ClearCallLog();
       UpdateYomeShots();
       EXPECT_EQ(s.active, c.hit ? 0 : 1);
-      EXPECT_EQ(Sounds("Hit1.wav"), c.hit ? 1 : 0);
+      EXPECT_EQ(TimesPlayed("Hit1.wav"), c.hit ? 1 : 0);
       if (enemy) {
         EXPECT_EQ(Enemies.EnemySlots[7].hp, c.hit ? kEnemyHp - 20 : kEnemyHp);
       } else {
@@ -475,7 +463,7 @@ TEST_F(YomeShotsTest, AnEnemyHitLosesHpIsLaunchedMarkedStunnedAndShowersParticle
     ExpectScriptUsedUp();
 
     EXPECT_EQ(e.hp, kEnemyHp - 20);
-    EXPECT_EQ(Sounds("Hit1.wav"), 1);
+    EXPECT_EQ(TimesPlayed("Hit1.wav"), 1);
     EXPECT_EQ(e.launchStep, c.launchStepAfter);
     EXPECT_EQ(e.launched, 1);
     EXPECT_EQ(e.vy, -4.0f);
@@ -545,7 +533,7 @@ TEST_F(YomeShotsTest, ABreakableHitLosesHpAndIsLaunchedAwayFromTheShot) {
     headless::ClearCallLog();
     UpdateYomeShots();
     EXPECT_EQ(b.hp, kBreakableHp - 10);
-    EXPECT_EQ(Sounds("Hit1.wav"), 1);
+    EXPECT_EQ(TimesPlayed("Hit1.wav"), 1);
     EXPECT_EQ(b.launchStep, c.launchStepAfter);
     EXPECT_TRUE(b.launchCellFlag);
     EXPECT_FALSE(b.launched);
@@ -573,7 +561,7 @@ TEST_F(YomeShotsTest, AShotOverTwoEnemiesAndABreakableHitsAllThreeThenDisappears
   EXPECT_EQ(first.hp, kEnemyHp - 20);
   EXPECT_EQ(second.hp, kEnemyHp - 20);
   EXPECT_EQ(b.hp, kBreakableHp - 10);
-  EXPECT_EQ(Sounds("Hit1.wav"), 3);
+  EXPECT_EQ(TimesPlayed("Hit1.wav"), 3);
   EXPECT_EQ(LiveParticles(), 32);
   EXPECT_EQ(s.active, 0);
   // Spent, it hits nothing more.
@@ -817,7 +805,7 @@ TEST_F(YomeShotsTest, AShotFiredForP1InAFrameOfPlayHomesOntoAnEnemyAndHitsIt) {
   EXPECT_EQ(enemy.launched, 1);
   EXPECT_EQ(enemy.launchStep, 1);
   EXPECT_EQ(enemy.hitByP2, 1);
-  EXPECT_GE(Sounds("Hit1.wav"), 1);
+  EXPECT_GE(TimesPlayed("Hit1.wav"), 1);
   // The shot was drawn on every frame it flew, the frame of the hit not included.
   int shotPictures = 0;
   for (const PlayCall& c : LoggedCalls({"DrawRectGraph"})) {

@@ -1,6 +1,7 @@
 #include "testdata.h"
 
 #include <png.h>
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -43,7 +44,7 @@ void PngWrite(png_structp png, png_bytep data, png_size_t length) {
 void PngFlush(png_structp) {}
 }  // namespace
 
-std::vector<uint8_t> WritePng(const PngSpec& spec) {
+std::vector<uint8_t> WritePng(const PngRecipe& recipe) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -52,22 +53,22 @@ std::vector<uint8_t> WritePng(const PngSpec& spec) {
     return {};
   }
   png_set_write_fn(png, &out, PngWrite, PngFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
-               spec.bitDepth, spec.colorType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(recipe.width), static_cast<png_uint_32>(recipe.height),
+               recipe.bitDepth, recipe.colorType,
+               recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (const PngRgb& c : spec.palette) palette.push_back({c.red, c.green, c.blue});
+  for (const PngRgb& c : recipe.palette) palette.push_back({c.red, c.green, c.blue});
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  std::vector<png_byte> paletteAlpha(spec.paletteAlpha.begin(), spec.paletteAlpha.end());
+  std::vector<png_byte> paletteAlpha(recipe.paletteAlpha.begin(), recipe.paletteAlpha.end());
   if (!paletteAlpha.empty()) {
     png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
   }
-  if (spec.gamma != 0) png_set_gAMA(png, info, spec.gamma);
-  if (spec.filters >= 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, spec.filters);
+  if (recipe.gamma != 0) png_set_gAMA(png, info, recipe.gamma);
+  if (recipe.filters >= 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, recipe.filters);
   png_write_info(png, info);
   std::vector<png_bytep> rows;
-  for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+  for (const auto& row : recipe.rows) rows.push_back(const_cast<png_bytep>(row.data()));
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -77,11 +78,11 @@ std::vector<uint8_t> WritePng(const PngSpec& spec) {
 std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha) { return EncodePng(image, withAlpha, -1); }
 
 std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha, int filters) {
-  PngSpec spec;
-  spec.filters = filters;
-  spec.width = image.width;
-  spec.height = image.height;
-  spec.colorType = withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+  PngRecipe recipe;
+  recipe.filters = filters;
+  recipe.width = image.width;
+  recipe.height = image.height;
+  recipe.colorType = withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
   const int channels = withAlpha ? 4 : 3;
   for (int y = 0; y < image.height; ++y) {
     std::vector<uint8_t> row(static_cast<size_t>(image.width) * channels);
@@ -93,9 +94,9 @@ std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha, int filters) 
       d[2] = static_cast<uint8_t>(p);
       if (withAlpha) d[3] = static_cast<uint8_t>(p >> 24);
     }
-    spec.rows.push_back(std::move(row));
+    recipe.rows.push_back(std::move(row));
   }
-  return WritePng(spec);
+  return WritePng(recipe);
 }
 
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality) {
@@ -216,35 +217,28 @@ std::vector<uint8_t> ToneWav(double seconds, int rate, int channels) {
 std::vector<uint8_t> SilentMp3(double seconds) {
   // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, mono, no CRC: 417-byte frames. All-zero side
   // information and main data decode as silence.
-  const int frameBytes = 417;
-  int frames = static_cast<int>(std::ceil(seconds * 44100.0 / 1152.0));
-  if (frames < 1) frames = 1;
-  std::vector<uint8_t> v;
-  for (int i = 0; i < frames; ++i) {
-    const uint8_t header[4] = {0xFF, 0xFB, 0x90, 0xC0};
-    v.insert(v.end(), header, header + 4);
-    v.insert(v.end(), frameBytes - 4, 0);
-  }
-  return v;
+  Mp3Frames frames;
+  frames.count = std::max(1, static_cast<int>(std::ceil(seconds * 44100.0 / 1152.0)));
+  return SilentMp3Frames(frames);
 }
 
-std::vector<uint8_t> SilentMp3Frames(const Mp3Frames& spec) {
+std::vector<uint8_t> SilentMp3Frames(const Mp3Frames& recipe) {
   static const int kMpeg1Kbps[15] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
   static const int kMpeg2Kbps[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
   static const int kMpeg1Rates[3] = {44100, 48000, 32000};
-  const bool mpeg1 = spec.version == 1;
-  const int kbps = (mpeg1 ? kMpeg1Kbps : kMpeg2Kbps)[spec.bitrateIndex];
-  const int divisor = spec.version == 1 ? 1 : spec.version == 2 ? 2 : 4;
-  const int rate = kMpeg1Rates[spec.rateIndex] / divisor;
-  const int frameBytes = (mpeg1 ? 144000 : 72000) * kbps / rate + (spec.padding ? 1 : 0);
-  const bool mono = spec.channelMode == 3;
+  const bool mpeg1 = recipe.version == 1;
+  const int kbps = (mpeg1 ? kMpeg1Kbps : kMpeg2Kbps)[recipe.bitrateIndex];
+  const int divisor = recipe.version == 1 ? 1 : recipe.version == 2 ? 2 : 4;
+  const int rate = kMpeg1Rates[recipe.rateIndex] / divisor;
+  const int frameBytes = (mpeg1 ? 144000 : 72000) * kbps / rate + (recipe.padding ? 1 : 0);
+  const bool mono = recipe.channelMode == 3;
   const int sideInfoBytes = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
-  const uint8_t versionBits = spec.version == 1 ? 3 : spec.version == 2 ? 2 : 0;
+  const uint8_t versionBits = recipe.version == 1 ? 3 : recipe.version == 2 ? 2 : 0;
   const uint8_t header[4] = {
       0xFF,
-      static_cast<uint8_t>(0xE0 | versionBits << 3 | 1 << 1 | (spec.crc ? 0 : 1)),
-      static_cast<uint8_t>(spec.bitrateIndex << 4 | spec.rateIndex << 2 | (spec.padding ? 2 : 0)),
-      static_cast<uint8_t>(spec.channelMode << 6)};
+      static_cast<uint8_t>(0xE0 | versionBits << 3 | 1 << 1 | (recipe.crc ? 0 : 1)),
+      static_cast<uint8_t>(recipe.bitrateIndex << 4 | recipe.rateIndex << 2 | (recipe.padding ? 2 : 0)),
+      static_cast<uint8_t>(recipe.channelMode << 6)};
   // The CRC-16 (polynomial 0x8005, starting at all ones) covers the header's last two bytes and
   // the side information, which is all zero here.
   uint16_t crc = 0xFFFF;
@@ -259,10 +253,10 @@ std::vector<uint8_t> SilentMp3Frames(const Mp3Frames& spec) {
   crcByte(header[3]);
   for (int i = 0; i < sideInfoBytes; ++i) crcByte(0);
   std::vector<uint8_t> v;
-  for (int f = 0; f < spec.count; ++f) {
+  for (int f = 0; f < recipe.count; ++f) {
     const size_t start = v.size();
     v.insert(v.end(), header, header + 4);
-    if (spec.crc) {
+    if (recipe.crc) {
       v.push_back(static_cast<uint8_t>(crc >> 8));
       v.push_back(static_cast<uint8_t>(crc));
     }

@@ -27,7 +27,7 @@ std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha, int filters);
 struct PngRgb {
   uint8_t red, green, blue;
 };
-struct PngSpec {
+struct PngRecipe {
   int width = 0;
   int height = 0;
   int bitDepth = 8;
@@ -39,7 +39,7 @@ struct PngSpec {
   std::vector<std::vector<uint8_t>> rows;  // packed as the PNG stores them
   int filters = -1;                         // png_set_filter's filters; -1: libpng's choice
 };
-std::vector<uint8_t> WritePng(const PngSpec& spec);
+std::vector<uint8_t> WritePng(const PngRecipe& recipe);
 
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality = 95);
 // A JPEG of another kind: progressive scans and/or one grey component (the picture's green
@@ -83,7 +83,7 @@ struct Mp3Frames {
   bool padding = false;
   int count = 1;
 };
-std::vector<uint8_t> SilentMp3Frames(const Mp3Frames& spec);
+std::vector<uint8_t> SilentMp3Frames(const Mp3Frames& recipe);
 
 // Writes every picture and sound the game loads (and the stage music) under root/data, tiny but
 // valid: PNGs with and without alpha, JPEGs, WAVs and MP3s.

@@ -1,5 +1,7 @@
 #include "archive_fixture.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -118,4 +120,27 @@ std::string ToHex(const std::vector<uint8_t>& bytes) {
     out += ' ';
   }
   return out;
+}
+
+DescriptorRoom::DescriptorRoom(rlim_t needed) {
+  if (getrlimit(RLIMIT_NOFILE, &original_) != 0) {
+    why_ = std::string("getrlimit failed: ") + std::strerror(errno);
+    return;
+  }
+  if (original_.rlim_cur != RLIM_INFINITY && original_.rlim_cur < needed) {
+    rlimit raised = original_;
+    raised.rlim_cur = needed;
+    if (raised.rlim_max != RLIM_INFINITY && raised.rlim_max < needed) raised.rlim_max = needed;
+    if (setrlimit(RLIMIT_NOFILE, &raised) != 0) {
+      why_ = "the hard limit on open files is " + std::to_string(original_.rlim_max) + " (of " +
+             std::to_string(needed) + " needed) and this process may not raise it: " + std::strerror(errno);
+      return;
+    }
+    changed_ = true;
+  }
+  ready_ = true;
+}
+
+DescriptorRoom::~DescriptorRoom() {
+  if (changed_) setrlimit(RLIMIT_NOFILE, &original_);
 }

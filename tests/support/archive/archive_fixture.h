@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -44,3 +45,23 @@ std::vector<uint8_t> ReadAll(ArchiveStream* stream);
 // back, one read), as the platform's loaders do. False when the open fails or the read is short.
 bool ReadThroughTable(const std::string& path, std::vector<uint8_t>* bytes);
 std::string ToHex(const std::vector<uint8_t>& bytes);
+
+// Room for `needed` open descriptors while it lives: the soft limit is raised, and the hard limit
+// too where the process may raise it (as root); the limits are put back at the end. Tests of the
+// tables' capacities, whose every entry holds a descriptor, skip only where it is not ready,
+// saying why.
+class DescriptorRoom {
+ public:
+  explicit DescriptorRoom(rlim_t needed);
+  ~DescriptorRoom();
+  DescriptorRoom(const DescriptorRoom&) = delete;
+  DescriptorRoom& operator=(const DescriptorRoom&) = delete;
+  bool ready() const { return ready_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  rlimit original_{};
+  bool changed_ = false;
+  bool ready_ = false;
+  std::string why_;
+};

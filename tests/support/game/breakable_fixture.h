@@ -100,17 +100,6 @@ class BreakableTest : public PlayTest {
   }
 
   // The files of the sounds played, in order.
-  static std::vector<std::string> Sounds() {
-    std::vector<std::string> names;
-    for (const PlayCall& call : LoggedCalls({"PlaySoundMem"})) names.push_back(call.what);
-    return names;
-  }
-
-  static int LiveParticles() {
-    int count = 0;
-    for (const Particle& p : Effects.Particles) count += p.active != 0 ? 1 : 0;
-    return count;
-  }
 
   // The draws of `count` particles of an object source whose enemy record is not launched, or of
   // a style: speed across, speed up, gravity.

@@ -19,17 +19,7 @@ void MapWalkTest::SetUp() {
 }
 
 void MapWalkTest::Frame() {
-  ++MapEnemies.StageFrame;
-  for (int row = 0; row < kMapRows; ++row) {
-    for (int column = 0; column < kMapColumns; ++column) {
-      const int32_t code = CellAt(row, column);
-      if (code == CellBossSpawnMinus6 || code == CellBossSpawnMinus7 ||
-          code == CellFinalBossSpawn || code == CellBossMinion) {
-        MapCells.CellCode = code;
-        RunBossSpawnCell(row, column);
-      }
-    }
-  }
+  UpdateMapBackLayer();
   UpdateMapEnemies();
 }
 

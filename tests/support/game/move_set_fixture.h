@@ -97,15 +97,4 @@ class MoveSetTest : public PlayTest {
     return startY - top;
   }
 
-  // The sounds played since the call log was last cleared, by file name.
-  static std::vector<std::string> Sounds() {
-    std::vector<std::string> names;
-    for (const PlayCall& call : LoggedCalls({"PlaySoundMem"})) names.push_back(call.what);
-    return names;
-  }
-  static int LiveParticles() {
-    int live = 0;
-    for (const Particle& particle : Effects.Particles) live += particle.active != 0;
-    return live;
-  }
 };

@@ -7,6 +7,7 @@
 #include "play/stage.h"
 #include "play/stage_tables.h"
 #include "players/player.h"
+#include "pools/effects.h"
 
 namespace {
 
@@ -32,6 +33,24 @@ std::vector<PlayCall> LoggedCalls(const std::vector<std::string>& functions) {
     calls.push_back(out);
   }
   return calls;
+}
+
+std::vector<std::string> Sounds() {
+  std::vector<std::string> names;
+  for (const PlayCall& call : LoggedCalls({"PlaySoundMem"})) names.push_back(call.what);
+  return names;
+}
+
+int TimesPlayed(const std::string& file) {
+  int times = 0;
+  for (const std::string& name : Sounds()) times += name == file ? 1 : 0;
+  return times;
+}
+
+int LiveParticles() {
+  int live = 0;
+  for (const Particle& particle : Effects.Particles) live += particle.active != 0 ? 1 : 0;
+  return live;
 }
 
 std::vector<PlayCall> DrawCalls() {

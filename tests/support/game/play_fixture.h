@@ -23,6 +23,12 @@ struct PlayCall {
 std::vector<PlayCall> LoggedCalls(const std::vector<std::string>& functions);
 // The drawing calls: DrawGraph, DrawRectGraph, DrawRectExtendGraph, DrawBox, DrawFormatString.
 std::vector<PlayCall> DrawCalls();
+// The sounds played (PlaySoundMem), in order: their files' names without the folders.
+std::vector<std::string> Sounds();
+// How many times the sound of file name `file` was played.
+int TimesPlayed(const std::string& file);
+// The live records of the particle pool.
+int LiveParticles();
 // Whether `expected` (function, what) pairs appear in `calls` in this order, others between.
 bool AppearInOrder(const std::vector<PlayCall>& calls,
                    const std::vector<std::pair<std::string, std::string>>& expected);

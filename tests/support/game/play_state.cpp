@@ -3,42 +3,45 @@
 #include <cstdlib>
 #include <utility>
 
+#include "field_count.h"
 #include "platform/headless.h"
 #include "program_harness.h"
 
+namespace {
+
+// Every area a frame of play reads or writes, each with its copy in the state: the one list that
+// taking and putting back share. Left out on purpose: the start-up's folder and quit flag, the
+// save file's state and the loaded handles, which play never changes.
+template <typename State, typename Visit>
+void EachArea(State& state, Visit visit) {
+  visit(state.scenes, Scenes);
+  visit(state.menu, Menu);
+  visit(state.options, Options);
+  visit(state.stage, Stage);
+  visit(state.gameplay, Gameplay);
+  visit(state.progression, Progression);
+  visit(state.mapCells, MapCells);
+  visit(state.mapEnemies, MapEnemies);
+  visit(state.players, Players);
+  visit(state.enemies, Enemies);
+  visit(state.breakables, Breakables);
+  visit(state.effects, Effects);
+  visit(state.shots, Shots);
+  visit(state.save, SaveData);
+}
+// The areas above and the generator's position: a member added to the state fails here until the
+// list above copies it.
+static_assert(kFieldCount<PlayState> == 14 + 1);
+
+}  // namespace
+
 void PlayState::Take() {
-  scenes = Scenes;
-  menu = Menu;
-  options = Options;
-  stage = Stage;
-  gameplay = Gameplay;
-  progression = Progression;
-  mapCells = MapCells;
-  mapEnemies = MapEnemies;
-  players = Players;
-  enemies = Enemies;
-  breakables = Breakables;
-  effects = Effects;
-  shots = Shots;
-  save = SaveData;
+  EachArea(*this, [](auto& kept, const auto& game) { kept = game; });
   rand = headless::RandState();
 }
 
 void PlayState::Put() const {
-  Scenes = scenes;
-  Menu = menu;
-  Options = options;
-  Stage = stage;
-  Gameplay = gameplay;
-  Progression = progression;
-  MapCells = mapCells;
-  MapEnemies = mapEnemies;
-  Players = players;
-  Enemies = enemies;
-  Breakables = breakables;
-  Effects = effects;
-  Shots = shots;
-  SaveData = save;
+  EachArea(*this, [](const auto& kept, auto& game) { game = kept; });
   headless::SetRandState(rand);
 }
 

@@ -13,6 +13,7 @@
 #include "app/game_state.h"
 #include "app/startup.h"
 #include "archive/file_access.h"
+#include "field_count.h"
 #include "front/options.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
@@ -95,7 +96,10 @@ class Hash {
   uint64_t value_ = 1469598103934665603ull;
 };
 
+// Each list of fields below is checked against its record's count of fields (field_count.h): a
+// field added to a record fails the build until the digest takes it in or says why not.
 std::string PlayerLine(int index, const Player& p) {
+  static_assert(kFieldCount<Player> == 55);
   Hash all;
   all << p.burstCount << p.onGround << p.jumpsUsed << p.jumpHold << p.y << p.x << p.cameraX << p.vx << p.vy
       << p.halfDistance << p.character << p.liveHit1 << p.liveHit2 << p.liveHit3 << p.liveHit4 << p.liveHit5
@@ -123,6 +127,7 @@ std::string PlayerLine(int index, const Player& p) {
 }
 
 std::string EnemiesLine() {
+  static_assert(kFieldCount<Enemy> == 38);
   Hash all;
   int alive = 0;
   for (const Enemy& e : Enemies.EnemySlots) {
@@ -138,6 +143,7 @@ std::string EnemiesLine() {
 }
 
 std::string BreakablesLine() {
+  static_assert(kFieldCount<Breakable> == 23);
   Hash all;
   int alive = 0;
   for (const Breakable& b : Breakables.BreakableSlots) {
@@ -163,6 +169,8 @@ std::string PoolLine(const char* name, const Record (&pool)[Count], Feed feed) {
 }
 
 std::string PoolLines() {
+  static_assert(kFieldCount<Particle> == 10 && kFieldCount<DamageNumber> == 10 && kFieldCount<BackEffect> == 7);
+  static_assert(kFieldCount<DropItem> == 11 && kFieldCount<EnemyShot> == 11 && kFieldCount<YomeShot> == 13);
   std::string out;
   out += PoolLine("particles", Effects.Particles, [](Hash& h, const Particle& r) {
     h << r.active << r.x << r.y << r.vx << r.vy << r.gravity << r.alpha << r.cellX << r.cellY << r.spawnCameraX;
@@ -194,6 +202,7 @@ std::string PoolLines() {
 }
 
 std::string MapLine() {
+  static_assert(sizeof(StageState) == sizeof(int32_t) * (1 + kMapRows * kMapColumns));
   Hash all;
   for (const auto& row : Stage.StageMap) {
     for (int32_t cell : row) all << cell;
@@ -216,6 +225,8 @@ std::string SaveLine() {
 }
 
 std::string MenuLine() {
+  // Eleven fields and the three emitters of two.
+  static_assert(kFieldCount<MenuState> == 11 + 3 && kFieldCount<TitleEmitter> == 2);
   Hash emitters;
   for (const TitleEmitter& e : Menu.TitleEmitters) emitters << e.x << e.y;
   return DigestLine("menu")
@@ -231,6 +242,22 @@ std::string MenuLine() {
       .Add("SelectFade", Menu.SelectFade)
       .Add("PlayerCount", Menu.PlayerCount)
       .Add("emitters", emitters.Text())
+      .Text();
+}
+
+std::string OptionsLine() {
+  // The labels, one initialiser per character, and four fields.
+  static_assert(kFieldCount<OptionState> == kKeyLabelCount * kKeyLabelSize + 4);
+  Hash labels;
+  for (const auto& label : Options.KeyLabels) {
+    for (char c : label) labels << c;
+  }
+  return DigestLine("options")
+      .Add("OptionBgAlpha", Options.OptionBgAlpha)
+      .Add("OptionCursor", Options.OptionCursor)
+      .Add("OptionRepeat", Options.OptionRepeat)
+      .Add("CapturingKey", Options.CapturingKey)
+      .Add("labels", labels.Text())
       .Text();
 }
 
@@ -430,6 +457,16 @@ std::string ProgramHarness::StateDigest() const {
     ADD_FAILURE() << "StateDigest: the harness is no longer live (another one was made since)";
     return "not live";
   }
+  // Left out on purpose: the program's folder (StartupState::ExeDir), the cell being visited and
+  // the records being processed (0 or overwritten between frames), and the loaded handles, fixed
+  // at start-up.
+  static_assert(kFieldCount<StartupState> == 256 + 1);
+  static_assert(kFieldCount<SceneState> == 5 && kFieldCount<ScreenWipeState> == 4);
+  static_assert(kFieldCount<ProgressionState> == 5);
+  static_assert(kFieldCount<GameplayState> == 10);
+  static_assert(kFieldCount<MapCellState> == 5 + 1);  // CellCode
+  static_assert(kFieldCount<MapEnemyState> == 3 + 3);  // CurrentEnemyIndex, CurrentBreakableIndex, BossDeathCount
+  static_assert(kFieldCount<AssetState> == int{PictureCount} + int{SoundCount} + 4);
   std::string out;
   auto line = [&out](const std::string& text) {
     out += text;
@@ -488,6 +525,7 @@ std::string ProgramHarness::StateDigest() const {
   line(BreakablesLine());
   line(PoolLines());
   line(MenuLine());
+  line(OptionsLine());
   line(DigestLine("assets")
            .Add("MapSheet", Assets.MapSheet)
            .Add("EnemySheet", Assets.EnemySheet)

@@ -18,9 +18,11 @@ void Press(ProgramHarness& h, Key key) {
   ASSERT_TRUE(h.RunFrames(3));
 }
 
-// From the title screen into the plan's first stage, by keys alone. A two-player run has both
-// pads connected from the start, one for each player.
-void EnterRun(ProgramHarness& h, const RunPlan& plan) {
+RunPlan PlanFor(Mode mode, int players, int32_t character) {
+  return RunPlan{"", mode, players, character, DifficultyEasy, StageDarkFirst, -1};
+}
+
+void EnterCharacterSelect(ProgramHarness& h, const RunPlan& plan) {
   if (plan.players == 2) {
     h.HoldPadDirections(1, 0);
     h.HoldPadDirections(2, 0);
@@ -64,6 +66,10 @@ void EnterRun(ProgramHarness& h, const RunPlan& plan) {
   ASSERT_NO_FATAL_FAILURE(Press(h, KEY_X));
   ASSERT_EQ(Menu.MenuPlayers, plan.players);
   ASSERT_TRUE(h.RunFrames(60));  // the select page fades in
+}
+
+void EnterRun(ProgramHarness& h, const RunPlan& plan) {
+  ASSERT_NO_FATAL_FAILURE(EnterCharacterSelect(h, plan));
   if (plan.character == CharacterYome) {
     ASSERT_NO_FATAL_FAILURE(Press(h, KEY_LEFT));
   }

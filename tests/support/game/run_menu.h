@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "front/title_menu.h"
 #include "program_harness.h"
 
 enum class Mode { Arcade, Survival, DarkMode };
@@ -21,6 +22,12 @@ struct RunPlan {
 // One key press: held for a pass, then three passes with nothing held, so that the menu's
 // confirm latch and repeat gate are free again.
 void Press(ProgramHarness& h, platform::Key key);
+
+// A plan of one mode with its first stage (DARK MODE: Easy, from its first stage) and no fall.
+RunPlan PlanFor(Mode mode, int players = 1, int32_t character = CharacterApil);
+
+// The walk of EnterRun up to the character select, faded in and waiting for P1's choice.
+void EnterCharacterSelect(ProgramHarness& h, const RunPlan& plan);
 
 // From the title screen (waiting for its opening wipe) into the plan's first stage, by keys
 // alone; returns in the first pass of the play scene. A two-player run has both pads connected
