@@ -7,10 +7,10 @@
 #                                           replay still ends in the recorded save.ini (for a
 #                                           change of what the state digest holds)
 # A commit that changes a recording says why play changed (see tests/recordings/README.md).
-# RECORD_JOBS (3 by default) sets how many runs play side by side.
+# ZANDREL_RECORD_JOBS (3 by default) sets how many runs play side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=${RECORD_JOBS:-3}
+jobs=${ZANDREL_RECORD_JOBS:-3}
 mode=${1:-}
 case "$mode" in
   "" | --digests-only) ;;

@@ -457,10 +457,10 @@ std::string ProgramHarness::StateDigest() const {
     ADD_FAILURE() << "StateDigest: the harness is no longer live (another one was made since)";
     return "not live";
   }
-  // Left out on purpose: the program's folder (StartupState::ExeDir), the cell being visited and
-  // the records being processed (0 or overwritten between frames), and the loaded handles, fixed
-  // at start-up.
-  static_assert(kFieldCount<StartupState> == 256 + 1);
+  // Left out on purpose: the program's folder and window mode (StartupState::ExeDir and
+  // WindowMode, fixed before start-up), the cell being visited and the records being processed
+  // (0 or overwritten between frames), and the loaded handles, fixed at start-up.
+  static_assert(kFieldCount<StartupState> == 256 + 1 + 1);
   static_assert(kFieldCount<SceneState> == 5 && kFieldCount<ScreenWipeState> == 4);
   static_assert(kFieldCount<ProgressionState> == 5);
   static_assert(kFieldCount<GameplayState> == 10);
