@@ -175,7 +175,6 @@ TEST_P(CompiledStageFinishTest, FinishesFromEveryStartPoint) {
   const auto [stageId, character] = GetParam();
   const StageTable* table = FindStageTable(stageId);
   ASSERT_NE(table, nullptr);
-  if (StageEndOf(stageId) == StageEnd::None) GTEST_SKIP() << "stage " << stageId << " never ends";
   const int starts = 1 + static_cast<int>(CheckpointColumns(*table).size());
   const auto started = std::chrono::steady_clock::now();
   for (int start = 0; start < starts; ++start) {
@@ -187,9 +186,12 @@ TEST_P(CompiledStageFinishTest, FinishesFromEveryStartPoint) {
               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
+// Every stage that ends: SURVIVAL's arena never does, and its runs end by the player going down
+// (the SURVIVAL whole runs play that).
 std::vector<StageCharacter> EveryStageAndCharacter() {
   std::vector<StageCharacter> cases;
   for (int i = 0; i < kStageTableCount; ++i) {
+    if (StageEndOf(kStageTables[i].stageId) == StageEnd::None) continue;
     for (const int32_t character : {CharacterApil, CharacterYome}) cases.push_back({kStageTables[i].stageId, character});
   }
   return cases;
