@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cell_codes.h"
+
 namespace stagegen {
 
 // What a goal or a help sign stands on: a stretch of ground at its row + 2, a short platform at
@@ -32,9 +34,9 @@ struct Recipe {
   int width = 320;
   int sameAs = -1;        // a stage that plays the table of another has no grid of its own
   int lastColumn = 319;   // the wall at the map's right end (the last used column)
-  int32_t surface = 3;    // the code of a surface's top cell
-  int32_t fill = 2;       // the code under it
-  int32_t platform = 11;  // the code of floating platforms
+  int32_t surface = CellStageBlock;  // the code of a surface's top cell
+  int32_t fill = CellGroundTile;     // the code under it
+  int32_t platform = CellPlatform;   // the code of floating platforms
   bool caveCeiling = false;
   int highestRow = 8;     // the highest surface row that free terrain climbs to
   int pitPercent = 0;     // chance of a pit at each segment of free terrain

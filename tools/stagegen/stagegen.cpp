@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "cell_codes.h"
 #include "recipes.h"
 #include "stage_format.h"
 
@@ -28,18 +29,20 @@ constexpr int kHighestRow = 6;    // the highest row a surface may have
 constexpr int kPit = -1;          // a column with no ground at all
 constexpr int kMaxFall = 17;      // rows an actor may fall before it counts as fallen out
 
-constexpr int32_t kCodeSolid = 1;
-constexpr int32_t kCodeGround = 2;
-constexpr int32_t kCodeGroundStrip = 4;
-constexpr int32_t kCodeBossWall = 90;
+// An enemy cell's code is its kind, a breakable's 69 + its type. These few the layout places
+// with care of their own.
+constexpr int32_t kLeaper = 63;                      // leaps down onto the floor from far up
+constexpr int32_t kArenaBoss = 69;                   // the arenas' boss
+constexpr int32_t kFallingBomb = CellBreakableLast;  // falls from the sky and bursts on landing
+constexpr int32_t kInert = 50;                       // a code no rule names: it does nothing
 
-bool IsSolid(int32_t code) { return code >= -4 && code <= 4 && code != 0; }
-bool IsPlatform(int32_t code) { return code >= 11 && code <= 20; }
-bool IsStandable(int32_t code) { return IsSolid(code) || IsPlatform(code); }
-bool IsWalker(int32_t code) { return (code >= 6 && code <= 10) || (code >= 55 && code <= 62); }
+bool IsWalker(int32_t code) { return (code >= CellEnemy && code <= CellEnemyLast) || (code >= 55 && code < kLeaper); }
+bool IsStandingBreakable(int32_t code) { return code >= CellBreakable && code < kFallingBomb; }
 // Kinds whose hitbox reaches 7 px past the cell on each side: their floor probes lie in the
 // columns beside the cell.
-bool HasWidePads(int32_t code) { return code >= 55 && code <= 69; }
+bool HasWidePads(int32_t code) { return code >= 55 && code <= kArenaBoss; }
+// Goals and help signs are pictures two cells tall that stand on something.
+bool StandsOnSomething(int32_t code) { return code == CellGoal || (code >= CellHelpSign && code <= CellHelpSignLast); }
 
 // splitmix64: small, fast and the same on every machine.
 class Random {
@@ -81,8 +84,9 @@ class Builder {
 
   std::vector<int32_t> Build() {
     for (const FixedCell& cell : recipe_.fixed) {
-      if (cell.code == 550 && gate_ < 0) gate_ = cell.column;
-      if (cell.code == 1111 && std::find(checkpoints_.begin(), checkpoints_.end(), cell.column) == checkpoints_.end()) {
+      if (cell.code == CellBossGate && gate_ < 0) gate_ = cell.column;
+      if (cell.code == CellCheckpoint &&
+          std::find(checkpoints_.begin(), checkpoints_.end(), cell.column) == checkpoints_.end()) {
         checkpoints_.push_back(cell.column);
       }
     }
@@ -147,18 +151,17 @@ class Builder {
       Lock(gate_ - 31, rightWall_ - 1, kFloorRow);
       noActors_.push_back({gate_ - 31, width_ - 1});
     }
-    auto standsOnSomething = [](const FixedCell& cell) { return cell.code == 99 || (cell.code >= 501 && cell.code <= 506); };
     for (const FixedCell& cell : recipe_.fixed) {
-      if (standsOnSomething(cell) && cell.stand == Stand::Ground) {
+      if (StandsOnSomething(cell.code) && cell.stand == Stand::Ground) {
         Lock(cell.column - 2, cell.column + 3, cell.row + 2);
-      } else if (standsOnSomething(cell) && cell.stand == Stand::Platform) {
+      } else if (StandsOnSomething(cell.code) && cell.stand == Stand::Platform) {
         // Clear of higher ground on both sides, so the way below passes under it.
         Lock(cell.column - 6, cell.column + 7, kFloorRow);
       }
-      if (cell.code == 22) Lock(cell.column - 5, cell.column + 5, kFloorRow);
+      if (cell.code == CellPlatformJoint) Lock(cell.column - 5, cell.column + 5, kFloorRow);
     }
     for (const FixedCell& cell : recipe_.fixed) {
-      if (standsOnSomething(cell) && cell.stand != Stand::None) continue;
+      if (StandsOnSomething(cell.code) && cell.stand != Stand::None) continue;
       if (cell.row <= kFloorRow && cell.column < rightWall_) {
         // A trigger or boss cell in the air needs air in its column.
         for (int c = cell.column - 1; c <= cell.column + 1; ++c) {
@@ -167,7 +170,7 @@ class Builder {
       }
     }
 
-    // Kind 63 needs a long even floor left of its cell to come down on.
+    // The leaper needs a long even floor left of its cell to come down on.
     const size_t leapers = recipe_.counts.find("63:") == std::string::npos
                                ? 0
                                : static_cast<size_t>(std::stoi(recipe_.counts.substr(recipe_.counts.find("63:") + 3)));
@@ -203,10 +206,10 @@ class Builder {
       Set(surface_[c], c, recipe_.surface);
       for (int row = surface_[c] + 1; row <= kFloorRow; ++row) Set(row, c, recipe_.fill);
     }
-    for (int row = 0; row <= kFloorRow; ++row) Set(row, 0, kCodeSolid);
+    for (int row = 0; row <= kFloorRow; ++row) Set(row, 0, CellSolid);
     // The right end: a full-height wall, and behind a boss arena solid rock up to the map's end.
     for (int c = rightWall_; c <= (gate_ >= 0 ? width_ - 1 : rightWall_); ++c) {
-      for (int row = 0; row <= kFloorRow; ++row) Set(row, c, kCodeGround);
+      for (int row = 0; row <= kFloorRow; ++row) Set(row, c, CellGroundTile);
     }
     if (gate_ >= 0) BuildBossArena();
 
@@ -215,19 +218,19 @@ class Builder {
       if (cell.stand != Stand::Platform) continue;
       Platform stand{cell.row + 2, std::max(1, cell.column - 1), cell.column + 2};
       // A stand next to a boss arena stops short of its closing wall, which must reach the floor.
-      while (stand.last > cell.column + 1 && Get(stand.row, stand.last) == kCodeBossWall) --stand.last;
+      while (stand.last > cell.column + 1 && Get(stand.row, stand.last) == CellBossWall) --stand.last;
       for (int c = stand.first; c <= stand.last; ++c) Set(stand.row, c, recipe_.platform);
       platforms_.push_back(stand);
     }
     for (const FixedCell& cell : recipe_.fixed) {
-      if (cell.code != 22) continue;
+      if (cell.code != CellPlatformJoint) continue;
       // The joint makes the platform strip on both sides of it look whole.
-      for (int c = cell.column - 3; c <= cell.column + 3; ++c) Set(cell.row, c, 12);
+      for (int c = cell.column - 3; c <= cell.column + 3; ++c) Set(cell.row, c, CellPlatformStrip);
       platforms_.push_back({cell.row, cell.column - 3, cell.column - 1});
       platforms_.push_back({cell.row, cell.column + 1, cell.column + 3});
     }
     if (recipe_.caveCeiling) {
-      for (int c = 0; c < width_; ++c) Set(0, c, kCodeGroundStrip);
+      for (int c = 0; c < width_; ++c) Set(0, c, CellGroundStrip);
     }
     for (const FixedCell& cell : recipe_.fixed) Set(cell.row, cell.column, cell.code);
   }
@@ -342,7 +345,7 @@ class Builder {
   // wall at its left closes when the battle begins; the right wall stands at gate-10.
   void BuildBossArena() {
     const int left = gate_ - 30;
-    for (int row = 0; row < kFloorRow; ++row) Set(row, left, kCodeBossWall);
+    for (int row = 0; row < kFloorRow; ++row) Set(row, left, CellBossWall);
     if (recipe_.arena != ArenaKind::Tiered) return;
     // Eight -55 bosses drop in at column 297 from up to 11 rows above the map. Each falls out
     // (and so dies and ends the stage) once it is more than 550 px below the row it runs from,
@@ -353,7 +356,7 @@ class Builder {
     // inside the arena, save for the shaft at columns 296..298 through which they enter.
     const int bossColumn = 297;
     for (int c = left + 1; c < rightWall_; ++c) {
-      if (c < bossColumn - 1 || c > bossColumn + 1) Set(0, c, kCodeGround);
+      if (c < bossColumn - 1 || c > bossColumn + 1) Set(0, c, CellGroundTile);
       Set(6, c, recipe_.platform);
     }
     platforms_.push_back({6, left + 1, bossColumn - 1});
@@ -375,10 +378,10 @@ class Builder {
     surface_[0] = kPit;
     surface_[29] = kPit;
     for (int row = 0; row < kFloorRow; ++row) {
-      Set(row, 0, kCodeSolid);
-      Set(row, 29, kCodeSolid);
+      Set(row, 0, CellSolid);
+      Set(row, 29, CellSolid);
     }
-    for (int c = 0; c < 30; ++c) Set(kFloorRow, c, 3);
+    for (int c = 0; c < 30; ++c) Set(kFloorRow, c, CellStageBlock);
     // Stage 6 and SURVIVAL place the players at columns 14..16, the DARK MODE arenas at 18..21;
     // no platform hangs over them.
     const bool darkArena = recipe_.stageId >= 100;
@@ -391,7 +394,7 @@ class Builder {
       arena = {{10, 2, 6}, {10, 23, 27}, {7, 7, 10}, {7, 19, 22}};
     }
     for (const Platform& p : arena) {
-      for (int c = p.first; c <= p.last; ++c) Set(p.row, c, 11);
+      for (int c = p.first; c <= p.last; ++c) Set(p.row, c, CellPlatform);
       platforms_.push_back(p);
     }
     noActors_.push_back(darkArena ? std::pair{16, 23} : std::pair{12, 18});
@@ -466,10 +469,10 @@ class Builder {
       counts[std::stoi(item.substr(0, colon))] += std::stoi(item.substr(colon + 1));
     }
 
-    // Kind 63 leaps from far up: 200 px left and 15 rows down of its cell, then up and onto the
+    // The leaper comes from far up: 200 px left and 15 rows down of its cell, then up and onto the
     // first floor under it. Its cell goes in row 0 (row 1 under a cave ceiling) over ten columns
     // of even floor at row 12 or 13 with open air above.
-    if (counts.count(63)) {
+    if (counts.count(kLeaper)) {
       std::vector<Spot> spots;
       const int row = recipe_.caveCeiling ? 1 : 0;
       // It comes down about seven columns left of its cell: not among the players at the start.
@@ -481,25 +484,25 @@ class Builder {
         }
         if (good) spots.push_back({row, c});
       }
-      for (const Spot& spot : Spread(spots, counts[63], 12)) Set(spot.row, spot.column, 63);
+      for (const Spot& spot : Spread(spots, counts[kLeaper], 12)) Set(spot.row, spot.column, kLeaper);
     }
 
     // Falling bombs start in row 1, fall and drift about four columns left, and burst where they
     // land: over even ground, never over a pit.
-    if (counts.count(73)) {
+    if (counts.count(kFallingBomb)) {
       std::vector<Spot> spots;
       for (int c = 8; c + 1 < rightWall_; ++c) {
         bool good = ActorFree(c) && ActorFree(c - 6);
         for (int x = c - 6; x <= c && good; ++x) good = surface_[x] != kPit && surface_[x] == surface_[c];
         if (good) spots.push_back({1, c});
       }
-      for (const Spot& spot : Spread(spots, counts[73], 5)) Set(spot.row, spot.column, 73);
+      for (const Spot& spot : Spread(spots, counts[kFallingBomb], 5)) Set(spot.row, spot.column, kFallingBomb);
     }
 
     // Enemies: spread over ground and platforms, kinds mixed.
     std::vector<int32_t> enemies;
     for (auto [code, number] : counts) {
-      if (IsWalker(code) || code == 69) enemies.insert(enemies.end(), static_cast<size_t>(number), code);
+      if (IsWalker(code) || code == kArenaBoss) enemies.insert(enemies.end(), static_cast<size_t>(number), code);
     }
     random_.Shuffle(enemies);
     std::vector<Spot> enemySpots = StandingSpots(true);
@@ -509,7 +512,7 @@ class Builder {
 
     // Breakable objects stand on the ground or on platforms.
     std::vector<int32_t> breakables;
-    for (int32_t code : {70, 71, 72}) {
+    for (int32_t code = CellBreakable; IsStandingBreakable(code); ++code) {
       if (counts.count(code)) breakables.insert(breakables.end(), static_cast<size_t>(counts[code]), code);
     }
     random_.Shuffle(breakables);
@@ -518,13 +521,13 @@ class Builder {
       Set(chosenBreakables[i].row, chosenBreakables[i].column, breakables[i]);
     }
 
-    // Code 50 does nothing at all; its seven cells lie in row 11, in open air.
-    if (counts.count(50)) {
+    // The inert cells lie in row 11, in open air.
+    if (counts.count(kInert)) {
       std::vector<Spot> spots;
       for (int c = 2; c + 1 < rightWall_; ++c) {
         if (surface_[c] != kPit && surface_[c] > 11) spots.push_back({11, c});
       }
-      for (const Spot& spot : Spread(spots, counts[50], 30)) Set(spot.row, spot.column, 50);
+      for (const Spot& spot : Spread(spots, counts[kInert], 30)) Set(spot.row, spot.column, kInert);
     }
 
     PlaceItems(counts);
@@ -539,7 +542,8 @@ class Builder {
       if (surface_[c] == kPit || (c >= 14 && c <= 25) || random_.Below(100) >= 8) continue;
       const int row = surface_[c] - 1;
       if (Get(row, c) != 0) continue;
-      const int32_t code = random_.Below(4) == 0 ? 30 + random_.Below(4) : 34 + random_.Below(6);
+      const int32_t code = random_.Below(4) == 0 ? CellAnimatedDecoration + random_.Below(4)
+                                                 : CellStaticDecoration + random_.Below(6);
       Set(row, c, code);
     }
   }
@@ -557,7 +561,7 @@ class Builder {
   // Items in arcs one to four rows over a surface, within a single jump of both characters.
   void PlaceItems(const std::map<int32_t, int>& counts) {
     std::vector<int32_t> items;
-    for (int32_t code : {5, 40, 41}) {
+    for (int32_t code : {CellSpOrb, CellSmallHeal, CellBigHeal}) {
       auto found = counts.find(code);
       if (found != counts.end()) items.insert(items.end(), static_cast<size_t>(found->second), code);
     }
@@ -630,7 +634,7 @@ class Checker {
   // Surface row of a column: the top of its ground, or -1 when the column has none.
   int SurfaceOf(int column) const {
     for (int row = 1; row <= kFloorRow; ++row) {
-      if (IsSolid(Get(row, column)) && !IsSolid(Get(row - 1, column))) return row;
+      if (IsSolidCode(Get(row, column)) && !IsSolidCode(Get(row - 1, column))) return row;
     }
     return -1;
   }
@@ -674,22 +678,27 @@ class Checker {
       const int32_t code = cells_[static_cast<size_t>(i)];
       const int row = i / width_;
       const int column = i % width_;
-      const bool consumer = IsWalker(code) || code == 63 || code == 69 || code == 888 || code == -55 || code == -6;
+      const bool consumer = IsWalker(code) || code == kLeaper || code == kArenaBoss || code == CellWaveReserve ||
+                            code == CellBossMinus55 || code == CellBossMinus6;
       if (consumer) lastConsumer = i;
-      if (code == 901 || code == 910) firstSpawn = std::min(firstSpawn, i);
-      if (consumer || code == 900 || code == 901 || code == 911) enemyIndices += code == 888 ? 6 : 1;
-      if (code == 910) enemyIndices += 15;
-      if (code >= 70 && code <= 73) ++breakableIndices;
-      if (code == 73 && row > 1) Problem("falling bomb at " + At(row, column) + " below row 1");
-      if (code == 928 && row == kRows - 1) Problem("heal spawner in the bottom row");
-      if (code == 50 && (row != 11 || recipe_.stageId != 4)) Problem("code 50 at " + At(row, column));
-      if (code == 22 && !(recipe_.stageId == 110 && row == 12 && column == 40)) Problem("code 22 at " + At(row, column));
+      if (code == CellBossSpawnMinus7 || code == CellFinalBossSpawn) firstSpawn = std::min(firstSpawn, i);
+      if (consumer || code == CellBossSpawnMinus6 || code == CellBossSpawnMinus7 || code == CellBossMinion) {
+        enemyIndices += code == CellWaveReserve ? 6 : 1;
+      }
+      if (code == CellFinalBossSpawn) enemyIndices += 15;
+      if (code >= CellBreakable && code <= CellBreakableLast) ++breakableIndices;
+      if (code == kFallingBomb && row > 1) Problem("falling bomb at " + At(row, column) + " below row 1");
+      if (code == CellHealSpawner && row == kRows - 1) Problem("heal spawner in the bottom row");
+      if (code == kInert && (row != 11 || recipe_.stageId != 4)) Problem("code 50 at " + At(row, column));
+      if (code == CellPlatformJoint && !(recipe_.stageId == 110 && row == 12 && column == 40)) {
+        Problem("code 22 at " + At(row, column));
+      }
     }
     if (firstSpawn < lastConsumer) Problem("a boss spawn cell comes before an enemy cell in row-major order");
     if (enemyIndices > 399 || breakableIndices > 399) Problem("more records than the pools hold");
     if (recipe_.caveCeiling) {
       for (int c = 0; c < width_; ++c) {
-        if (Get(0, c) != kCodeGroundStrip) Problem("cave ceiling broken at column " + std::to_string(c));
+        if (Get(0, c) != CellGroundStrip) Problem("cave ceiling broken at column " + std::to_string(c));
       }
     }
   }
@@ -697,12 +706,12 @@ class Checker {
   void CheckEnds() {
     if (width_ == 30) {
       for (int row = 0; row <= 12; ++row) {
-        if (Get(row, 0) <= 0 || !IsSolid(Get(row, 0)) || Get(row, 29) <= 0 || !IsSolid(Get(row, 29))) {
+        if (Get(row, 0) <= 0 || !IsSolidCode(Get(row, 0)) || Get(row, 29) <= 0 || !IsSolidCode(Get(row, 29))) {
           Problem("arena wall open at row " + std::to_string(row));
         }
       }
       for (int c = 0; c < 30; ++c) {
-        if (Get(kFloorRow, c) != 3) Problem("arena floor open at column " + std::to_string(c));
+        if (Get(kFloorRow, c) != CellStageBlock) Problem("arena floor open at column " + std::to_string(c));
         for (int row = 14; row < kRows; ++row) {
           if (Get(row, c) != 0) Problem("arena cell below the floor at " + At(row, c));
         }
@@ -715,8 +724,8 @@ class Checker {
     }
     if (last != recipe_.lastColumn) Problem("last used column " + std::to_string(last));
     for (int row = 0; row <= kFloorRow; ++row) {
-      if (!IsSolid(Get(row, 0))) Problem("left end open at row " + std::to_string(row));
-      if (!IsSolid(Get(row, RightEnd()))) Problem("right end open at row " + std::to_string(row));
+      if (!IsSolidCode(Get(row, 0))) Problem("left end open at row " + std::to_string(row));
+      if (!IsSolidCode(Get(row, RightEnd()))) Problem("right end open at row " + std::to_string(row));
     }
   }
 
@@ -729,7 +738,7 @@ class Checker {
         continue;
       }
       for (int row = 5; row < floor; ++row) {
-        if (IsStandable(Get(row, c))) Problem(what + ": something at " + At(row, c) + " over the players");
+        if (IsStandableCode(Get(row, c))) Problem(what + ": something at " + At(row, c) + " over the players");
       }
     }
     for (int c = std::max(1, first - 4); c <= std::min(width_ - 1, last + 4); ++c) {
@@ -744,7 +753,9 @@ class Checker {
       CheckDropZone(18, 21, "start");
     }
     for (const FixedCell& cell : recipe_.fixed) {
-      if (cell.code == 1111 && cell.row == kRows - 1) CheckDropZone(cell.column + 18, cell.column + 21, "restart");
+      if (cell.code == CellCheckpoint && cell.row == kRows - 1) {
+        CheckDropZone(cell.column + 18, cell.column + 21, "restart");
+      }
     }
   }
 
@@ -760,7 +771,7 @@ class Checker {
       if (here < 0) {
         ++pitWidth;
         for (int row = 1; row < kRows; ++row) {
-          if (IsStandable(Get(row, c)) && row >= kHighestRow) Problem("pit column " + std::to_string(c) + " not open");
+          if (IsStandableCode(Get(row, c)) && row >= kHighestRow) Problem("pit column " + std::to_string(c) + " not open");
         }
         continue;
       }
@@ -775,19 +786,19 @@ class Checker {
     }
     for (int row = 14; row < kRows; ++row) {
       for (int c = 0; c < width_; ++c) {
-        if (IsStandable(Get(row, c))) Problem("ground below the floor row at " + At(row, c));
+        if (IsStandableCode(Get(row, c))) Problem("ground below the floor row at " + At(row, c));
       }
     }
     for (int row = 0; row < kHighestRow; ++row) {
       for (int c = 0; c < width_; ++c) {
-        if (IsPlatform(Get(row, c))) Problem("platform above row 6 at " + At(row, c));
+        if (IsPlatformCode(Get(row, c))) Problem("platform above row 6 at " + At(row, c));
       }
     }
   }
 
   int RightEnd() const {
     for (const FixedCell& cell : recipe_.fixed) {
-      if (cell.code == 550) return cell.column - 10;
+      if (cell.code == CellBossGate) return cell.column - 10;
     }
     return recipe_.lastColumn;
   }
@@ -797,12 +808,12 @@ class Checker {
     for (int row = 0; row < kRows; ++row) {
       for (int c = 0; c < width_; ++c) {
         const int32_t code = Get(row, c);
-        if (!(IsWalker(code) || code == 69 || (code >= 70 && code <= 72))) continue;
+        if (!(IsWalker(code) || code == kArenaBoss || IsStandingBreakable(code))) continue;
         std::vector<int> probes = HasWidePads(code) ? std::vector<int>{c - 1, c + 1} : std::vector<int>{c};
         bool lands = false;
         for (int x : probes) {
           for (int y = row + 1; y <= std::min(kFloorRow, row + kMaxFall); ++y) {
-            if (IsStandable(Get(y, x))) {
+            if (IsStandableCode(Get(y, x))) {
               lands = true;
               break;
             }
@@ -815,14 +826,13 @@ class Checker {
 
   void CheckStands() {
     for (const FixedCell& cell : recipe_.fixed) {
-      const bool stands = cell.code == 99 || (cell.code >= 501 && cell.code <= 506);
-      if (!stands || cell.stand == Stand::None) continue;
+      if (!StandsOnSomething(cell.code) || cell.stand == Stand::None) continue;
       for (int c = cell.column; c <= cell.column + 1; ++c) {
         const int32_t under = Get(cell.row + 2, c);
-        if (cell.stand == Stand::Ground ? !IsSolid(under) : !IsPlatform(under)) {
+        if (cell.stand == Stand::Ground ? !IsSolidCode(under) : !IsPlatformCode(under)) {
           Problem("nothing under the goal or sign at " + At(cell.row, cell.column));
         }
-        if (IsStandable(Get(cell.row, c)) || IsStandable(Get(cell.row + 1, c))) {
+        if (IsStandableCode(Get(cell.row, c)) || IsStandableCode(Get(cell.row + 1, c))) {
           Problem("ground inside the picture at " + At(cell.row, cell.column));
         }
       }
