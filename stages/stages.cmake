@@ -2,9 +2,11 @@
 # constant tables by stagec at build time. A malformed file fails the build with its file, line
 # and column.
 
-# The parser and the cell codes' names (format/) are shared by the game, stagec and stagegen.
+# The parser and the cell codes' names (format/) are shared by the game, stagec and stagegen; the
+# stage inventory (what each table holds) by stagegen and the level tests.
 add_library(zandrel_stage_format STATIC ${CMAKE_CURRENT_SOURCE_DIR}/stages/format/stage_format.cpp
-                                        ${CMAKE_CURRENT_SOURCE_DIR}/stages/format/cell_codes.cpp)
+                                        ${CMAKE_CURRENT_SOURCE_DIR}/stages/format/cell_codes.cpp
+                                        ${CMAKE_CURRENT_SOURCE_DIR}/stages/format/stage_inventory.cpp)
 target_include_directories(zandrel_stage_format PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/stages/format)
 
 add_executable(stagec ${CMAKE_CURRENT_SOURCE_DIR}/stages/stagec.cpp)

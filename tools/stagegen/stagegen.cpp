@@ -1,6 +1,7 @@
-// stagegen: writes every level file stages/stage_NNN.txt from the stage descriptions of
-// recipes.cpp. It is run by hand, never by the build; its output is committed and stays freely
-// editable afterwards.
+// stagegen: writes every level file stages/stage_NNN.txt from the stage inventory (what each
+// stage holds, stages/format/stage_inventory.cpp) and the stage descriptions of recipes.cpp (how
+// its terrain is shaped). It is run by hand, never by the build; its output is committed and
+// stays freely editable afterwards.
 //   stagegen <legend.txt> <stage folder>
 // The same descriptions always give the same files: all chance comes from a generator of its own,
 // seeded with the stage number. Before writing, each table is checked against its inventory and
@@ -19,6 +20,7 @@
 #include "cell_codes.h"
 #include "recipes.h"
 #include "stage_format.h"
+#include "stage_inventory.h"
 
 namespace stagegen {
 namespace {
@@ -43,6 +45,18 @@ bool IsStandingBreakable(int32_t code) { return code >= CellBreakable && code < 
 bool HasWidePads(int32_t code) { return code >= 55 && code <= kArenaBoss; }
 // Goals and help signs are pictures two cells tall that stand on something.
 bool StandsOnSomething(int32_t code) { return code == CellGoal || (code >= CellHelpSign && code <= CellHelpSignLast); }
+
+// The stage's counted cells by code, in code order.
+std::map<int32_t, int> CountsByCode(const StageInventory& inventory) {
+  std::map<int32_t, int> counts;
+  for (const InventoryCount& counted : inventory.counted) counts[counted.code] += counted.count;
+  return counts;
+}
+
+// The wall at the map's right end: the stage's last used column.
+int LastColumn(const StageInventory& inventory) {
+  return inventory.lastColumn >= 0 ? inventory.lastColumn : stagefmt::kFullWidth - 1;
+}
 
 // splitmix64: small, fast and the same on every machine.
 class Random {
@@ -78,12 +92,13 @@ struct Platform {
 
 class Builder {
  public:
-  Builder(const Recipe& recipe, std::vector<std::string>* problems)
-      : recipe_(recipe), random_(0x5A4E4452454Cull * 1000003ull + static_cast<uint64_t>(recipe.stageId)),
-        problems_(problems), width_(recipe.width), cells_(static_cast<size_t>(kRows * recipe.width), 0) {}
+  Builder(const Recipe& recipe, const StageInventory& inventory, std::vector<std::string>* problems)
+      : recipe_(recipe), inventory_(inventory), counts_(CountsByCode(inventory)),
+        random_(0x5A4E4452454Cull * 1000003ull + static_cast<uint64_t>(recipe.stageId)), problems_(problems),
+        width_(inventory.width), cells_(static_cast<size_t>(kRows * inventory.width), 0) {}
 
   std::vector<int32_t> Build() {
-    for (const FixedCell& cell : recipe_.fixed) {
+    for (const InventoryCell& cell : inventory_.fixed) {
       if (cell.code == CellBossGate && gate_ < 0) gate_ = cell.column;
       if (cell.code == CellCheckpoint &&
           std::find(checkpoints_.begin(), checkpoints_.end(), cell.column) == checkpoints_.end()) {
@@ -108,7 +123,9 @@ class Builder {
     if (row < 0 || row >= kRows || column < 0 || column >= width_) return;
     cells_[static_cast<size_t>(row * width_ + column)] = code;
   }
-  void Problem(const std::string& text) { problems_->push_back("stage " + std::to_string(recipe_.stageId) + ": " + text); }
+  void Problem(const std::string& text) {
+    problems_->push_back("stage " + std::to_string(inventory_.stageId) + ": " + text);
+  }
 
   bool ActorFree(int column) const {
     for (auto [first, last] : noActors_) {
@@ -132,16 +149,16 @@ class Builder {
   }
 
   void BuildRoad() {
-    rightWall_ = gate_ >= 0 ? gate_ - 10 : recipe_.lastColumn;
+    rightWall_ = gate_ >= 0 ? gate_ - 10 : LastColumn(inventory_);
     surface_.assign(static_cast<size_t>(width_), kPit);
     locked_.assign(static_cast<size_t>(width_), false);
 
     // The start: flat ground under the columns where the players drop in, and room around them.
     // Stage 0 keeps its first 76 columns flat: the tutorial's first lessons are walking and
     // jumping on even ground.
-    const int startEnd = recipe_.stageId == 0 ? 75 : 27;
+    const int startEnd = inventory_.stageId == 0 ? 75 : 27;
     Lock(0, startEnd, kFloorRow);
-    noActors_.push_back({0, recipe_.stageId == 0 ? 75 : 30});
+    noActors_.push_back({0, inventory_.stageId == 0 ? 75 : 30});
     // A restart from a checkpoint at column c puts the players at columns c+18..c+21.
     for (int c : checkpoints_) {
       Lock(c + 14, c + 26, kFloorRow);
@@ -151,7 +168,7 @@ class Builder {
       Lock(gate_ - 31, rightWall_ - 1, kFloorRow);
       noActors_.push_back({gate_ - 31, width_ - 1});
     }
-    for (const FixedCell& cell : recipe_.fixed) {
+    for (const InventoryCell& cell : inventory_.fixed) {
       if (StandsOnSomething(cell.code) && cell.stand == Stand::Ground) {
         Lock(cell.column - 2, cell.column + 3, cell.row + 2);
       } else if (StandsOnSomething(cell.code) && cell.stand == Stand::Platform) {
@@ -160,7 +177,7 @@ class Builder {
       }
       if (cell.code == CellPlatformJoint) Lock(cell.column - 5, cell.column + 5, kFloorRow);
     }
-    for (const FixedCell& cell : recipe_.fixed) {
+    for (const InventoryCell& cell : inventory_.fixed) {
       if (StandsOnSomething(cell.code) && cell.stand != Stand::None) continue;
       if (cell.row <= kFloorRow && cell.column < rightWall_) {
         // A trigger or boss cell in the air needs air in its column.
@@ -171,10 +188,8 @@ class Builder {
     }
 
     // The leaper needs a long even floor left of its cell to come down on.
-    const size_t leapers = recipe_.counts.find("63:") == std::string::npos
-                               ? 0
-                               : static_cast<size_t>(std::stoi(recipe_.counts.substr(recipe_.counts.find("63:") + 3)));
-    for (size_t i = 0; i < leapers; ++i) {
+    const auto leapers = counts_.find(kLeaper);
+    for (int i = 0; leapers != counts_.end() && i < leapers->second; ++i) {
       for (int attempt = 0; attempt < 400; ++attempt) {
         const int column = random_.Range(60, rightWall_ - 40);
         bool free = ActorFree(column);
@@ -214,7 +229,7 @@ class Builder {
     if (gate_ >= 0) BuildBossArena();
 
     AddPlatforms();
-    for (const FixedCell& cell : recipe_.fixed) {
+    for (const InventoryCell& cell : inventory_.fixed) {
       if (cell.stand != Stand::Platform) continue;
       Platform stand{cell.row + 2, std::max(1, cell.column - 1), cell.column + 2};
       // A stand next to a boss arena stops short of its closing wall, which must reach the floor.
@@ -222,17 +237,17 @@ class Builder {
       for (int c = stand.first; c <= stand.last; ++c) Set(stand.row, c, recipe_.platform);
       platforms_.push_back(stand);
     }
-    for (const FixedCell& cell : recipe_.fixed) {
+    for (const InventoryCell& cell : inventory_.fixed) {
       if (cell.code != CellPlatformJoint) continue;
       // The joint makes the platform strip on both sides of it look whole.
       for (int c = cell.column - 3; c <= cell.column + 3; ++c) Set(cell.row, c, CellPlatformStrip);
       platforms_.push_back({cell.row, cell.column - 3, cell.column - 1});
       platforms_.push_back({cell.row, cell.column + 1, cell.column + 3});
     }
-    if (recipe_.caveCeiling) {
+    if (inventory_.caveCeiling) {
       for (int c = 0; c < width_; ++c) Set(0, c, CellGroundStrip);
     }
-    for (const FixedCell& cell : recipe_.fixed) Set(cell.row, cell.column, cell.code);
+    for (const InventoryCell& cell : inventory_.fixed) Set(cell.row, cell.column, cell.code);
   }
 
   // Free terrain, left to right: flat runs, steps of one or two rows and a few pits that a
@@ -384,9 +399,9 @@ class Builder {
     for (int c = 0; c < 30; ++c) Set(kFloorRow, c, CellStageBlock);
     // Stage 6 and SURVIVAL place the players at columns 14..16, the DARK MODE arenas at 18..21;
     // no platform hangs over them.
-    const bool darkArena = recipe_.stageId >= 100;
+    const bool darkArena = inventory_.stageId >= 100;
     std::vector<Platform> arena;
-    if (recipe_.stageId == 99) {
+    if (inventory_.stageId == 99) {
       arena = {{10, 2, 6}, {10, 24, 27}, {7, 7, 10}, {7, 19, 22}};
     } else if (darkArena) {
       arena = {{10, 2, 6}, {10, 24, 27}, {7, 7, 11}, {7, 23, 25}};
@@ -398,7 +413,7 @@ class Builder {
       platforms_.push_back(p);
     }
     noActors_.push_back(darkArena ? std::pair{16, 23} : std::pair{12, 18});
-    for (const FixedCell& cell : recipe_.fixed) Set(cell.row, cell.column, cell.code);
+    for (const InventoryCell& cell : inventory_.fixed) Set(cell.row, cell.column, cell.code);
   }
 
   // ---------------------------------------------------------------------------------------------
@@ -461,20 +476,14 @@ class Builder {
   }
 
   void PlaceCounted() {
-    std::map<int32_t, int> counts;
-    std::istringstream in(recipe_.counts);
-    std::string item;
-    while (in >> item) {
-      const size_t colon = item.find(':');
-      counts[std::stoi(item.substr(0, colon))] += std::stoi(item.substr(colon + 1));
-    }
+    std::map<int32_t, int>& counts = counts_;
 
     // The leaper comes from far up: 200 px left and 15 rows down of its cell, then up and onto the
     // first floor under it. Its cell goes in row 0 (row 1 under a cave ceiling) over ten columns
     // of even floor at row 12 or 13 with open air above.
     if (counts.count(kLeaper)) {
       std::vector<Spot> spots;
-      const int row = recipe_.caveCeiling ? 1 : 0;
+      const int row = inventory_.caveCeiling ? 1 : 0;
       // It comes down about seven columns left of its cell: not among the players at the start.
       for (int c = 45; c + 2 < rightWall_; ++c) {
         bool good = ActorFree(c) && ActorFree(c - 7);
@@ -521,11 +530,12 @@ class Builder {
       Set(chosenBreakables[i].row, chosenBreakables[i].column, breakables[i]);
     }
 
-    // The inert cells lie in row 11, in open air.
+    // The inert cells lie in their row, in open air.
     if (counts.count(kInert)) {
       std::vector<Spot> spots;
+      const int row = inventory_.inertRow;
       for (int c = 2; c + 1 < rightWall_; ++c) {
-        if (surface_[c] != kPit && surface_[c] > 11) spots.push_back({11, c});
+        if (surface_[c] != kPit && surface_[c] > row) spots.push_back({row, c});
       }
       for (const Spot& spot : Spread(spots, counts[kInert], 30)) Set(spot.row, spot.column, kInert);
     }
@@ -567,7 +577,7 @@ class Builder {
     }
     random_.Shuffle(items);
     size_t next = 0;
-    const int topRow = recipe_.caveCeiling ? 2 : 1;
+    const int topRow = inventory_.caveCeiling ? 2 : 1;
     auto usable = [&](int row, int column, int base) {
       return row >= topRow && row < base && Get(row, column) == 0;
     };
@@ -592,6 +602,8 @@ class Builder {
   }
 
   const Recipe& recipe_;
+  const StageInventory& inventory_;
+  std::map<int32_t, int> counts_;
   Random random_;
   std::vector<std::string>* problems_;
   int width_;
@@ -610,8 +622,8 @@ class Builder {
 
 class Checker {
  public:
-  Checker(const Recipe& recipe, const std::vector<int32_t>& cells, std::vector<std::string>* problems)
-      : recipe_(recipe), cells_(cells), width_(recipe.width), problems_(problems) {}
+  Checker(const StageInventory& inventory, const std::vector<int32_t>& cells, std::vector<std::string>* problems)
+      : inventory_(inventory), cells_(cells), width_(inventory.width), problems_(problems) {}
 
   void Run() {
     CheckCounts();
@@ -628,7 +640,9 @@ class Checker {
     if (row < 0 || row >= kRows || column < 0 || column >= width_) return 0;
     return cells_[static_cast<size_t>(row * width_ + column)];
   }
-  void Problem(const std::string& text) { problems_->push_back("stage " + std::to_string(recipe_.stageId) + ": " + text); }
+  void Problem(const std::string& text) {
+    problems_->push_back("stage " + std::to_string(inventory_.stageId) + ": " + text);
+  }
   static std::string At(int row, int column) { return "(" + std::to_string(row) + ", " + std::to_string(column) + ")"; }
 
   // Surface row of a column: the top of its ground, or -1 when the column has none.
@@ -640,23 +654,13 @@ class Checker {
   }
 
   void CheckCounts() {
-    std::map<int32_t, int> expected;
-    std::istringstream in(recipe_.counts);
-    std::string item;
-    while (in >> item) {
-      const size_t colon = item.find(':');
-      expected[std::stoi(item.substr(0, colon))] += std::stoi(item.substr(colon + 1));
-    }
-    for (const FixedCell& cell : recipe_.fixed) ++expected[cell.code];
-    static const std::vector<int32_t> kCounted = {5,  6,  7,  8,  9,   10,  22,  40,  41,  50,   55,  56,  57, 58, 59,
-                                                  60, 61, 62, 63, 69,  70,  71,  72,  73,  99,   501, 502, 503,
-                                                  504, 505, 506, 550, 888, 900, 901, 910, 911, 928, 1111, -6, -55};
     std::map<int32_t, int> actual;
     for (int32_t code : cells_) ++actual[code];
-    for (int32_t code : kCounted) {
-      if (actual[code] != expected[code]) {
+    for (int32_t code : InventoryCodes()) {
+      const int expected = ExpectedCount(inventory_, code);
+      if (actual[code] != expected) {
         Problem("code " + std::to_string(code) + " appears " + std::to_string(actual[code]) + " times, not " +
-                std::to_string(expected[code]));
+                std::to_string(expected));
       }
     }
     static const std::set<int32_t> kNever = {-3, -4, 13, 14, 15, 16, 17, 18, 19, 20, 80, 81, 82, 83, 84, 85, 86,
@@ -664,7 +668,7 @@ class Checker {
     for (int32_t code : cells_) {
       if (kNever.count(code)) Problem("code " + std::to_string(code) + " has no place in a table");
     }
-    for (const FixedCell& cell : recipe_.fixed) {
+    for (const InventoryCell& cell : inventory_.fixed) {
       if (Get(cell.row, cell.column) != cell.code) Problem("fixed cell " + At(cell.row, cell.column) + " lost");
     }
   }
@@ -689,14 +693,12 @@ class Checker {
       if (code >= CellBreakable && code <= CellBreakableLast) ++breakableIndices;
       if (code == kFallingBomb && row > 1) Problem("falling bomb at " + At(row, column) + " below row 1");
       if (code == CellHealSpawner && row == kRows - 1) Problem("heal spawner in the bottom row");
-      if (code == kInert && (row != 11 || recipe_.stageId != 4)) Problem("code 50 at " + At(row, column));
-      if (code == CellPlatformJoint && !(recipe_.stageId == 110 && row == 12 && column == 40)) {
-        Problem("code 22 at " + At(row, column));
-      }
+      if (code == kInert && row != inventory_.inertRow) Problem("code 50 at " + At(row, column));
+      if (code == CellPlatformJoint && !IsFixedAt(row, column)) Problem("code 22 at " + At(row, column));
     }
     if (firstSpawn < lastConsumer) Problem("a boss spawn cell comes before an enemy cell in row-major order");
     if (enemyIndices > 399 || breakableIndices > 399) Problem("more records than the pools hold");
-    if (recipe_.caveCeiling) {
+    if (inventory_.caveCeiling) {
       for (int c = 0; c < width_; ++c) {
         if (Get(0, c) != CellGroundStrip) Problem("cave ceiling broken at column " + std::to_string(c));
       }
@@ -722,7 +724,7 @@ class Checker {
     for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
       if (cells_[static_cast<size_t>(i)] != 0) last = std::max(last, i % width_);
     }
-    if (last != recipe_.lastColumn) Problem("last used column " + std::to_string(last));
+    if (last != LastColumn(inventory_)) Problem("last used column " + std::to_string(last));
     for (int row = 0; row <= kFloorRow; ++row) {
       if (!IsSolidCode(Get(row, 0))) Problem("left end open at row " + std::to_string(row));
       if (!IsSolidCode(Get(row, RightEnd()))) Problem("right end open at row " + std::to_string(row));
@@ -747,12 +749,12 @@ class Checker {
   }
 
   void CheckStarts() {
-    if (recipe_.stageId == 6 || recipe_.stageId == 99) {
+    if (inventory_.stageId == 6 || inventory_.stageId == 99) {
       CheckDropZone(14, 16, "start");
     } else {
       CheckDropZone(18, 21, "start");
     }
-    for (const FixedCell& cell : recipe_.fixed) {
+    for (const InventoryCell& cell : inventory_.fixed) {
       if (cell.code == CellCheckpoint && cell.row == kRows - 1) {
         CheckDropZone(cell.column + 18, cell.column + 21, "restart");
       }
@@ -797,10 +799,10 @@ class Checker {
   }
 
   int RightEnd() const {
-    for (const FixedCell& cell : recipe_.fixed) {
+    for (const InventoryCell& cell : inventory_.fixed) {
       if (cell.code == CellBossGate) return cell.column - 10;
     }
-    return recipe_.lastColumn;
+    return LastColumn(inventory_);
   }
 
   // Every enemy and standing object falls onto something within its fall-out limit.
@@ -825,7 +827,7 @@ class Checker {
   }
 
   void CheckStands() {
-    for (const FixedCell& cell : recipe_.fixed) {
+    for (const InventoryCell& cell : inventory_.fixed) {
       if (!StandsOnSomething(cell.code) || cell.stand == Stand::None) continue;
       for (int c = cell.column; c <= cell.column + 1; ++c) {
         const int32_t under = Get(cell.row + 2, c);
@@ -839,7 +841,14 @@ class Checker {
     }
   }
 
-  const Recipe& recipe_;
+  bool IsFixedAt(int row, int column) const {
+    for (const InventoryCell& cell : inventory_.fixed) {
+      if (cell.row == row && cell.column == column) return true;
+    }
+    return false;
+  }
+
+  const StageInventory& inventory_;
   const std::vector<int32_t>& cells_;
   int width_;
   std::vector<std::string>* problems_;
@@ -862,25 +871,26 @@ std::string Ruler(int width, bool tens) {
   return "// " + line + "\n";
 }
 
-std::string Render(const Recipe& recipe, const std::vector<int32_t>& cells, const std::map<int32_t, char>& chars,
-                   std::vector<std::string>* problems) {
+std::string Render(const Recipe& recipe, const StageInventory& inventory, const std::vector<int32_t>& cells,
+                   const std::map<int32_t, char>& chars, std::vector<std::string>* problems) {
+  const int width = inventory.width;
   std::ostringstream out;
   char name[16];
   std::snprintf(name, sizeof(name), "%d", recipe.stageId);
   out << "// Stage " << name << ": " << recipe.title << ".\n";
-  if (recipe.sameAs >= 0) {
-    out << "@stage " << recipe.stageId << "\n@same-as " << recipe.sameAs << "\n";
+  if (inventory.sameAs >= 0) {
+    out << "@stage " << recipe.stageId << "\n@same-as " << inventory.sameAs << "\n";
     return out.str();
   }
   out << "// Written by tools/stagegen from its description of the stage; edit freely by hand.\n";
-  out << "@stage " << recipe.stageId << "\n@width " << recipe.width << "\n";
-  out << Ruler(recipe.width, true) << Ruler(recipe.width, false);
+  out << "@stage " << recipe.stageId << "\n@width " << width << "\n";
+  out << Ruler(width, true) << Ruler(width, false);
   for (int row = 0; row < kRows; ++row) {
     char label[8];
     std::snprintf(label, sizeof(label), "%02d ", row);
     out << label;
-    for (int c = 0; c < recipe.width; ++c) {
-      const int32_t code = cells[static_cast<size_t>(row * recipe.width + c)];
+    for (int c = 0; c < width; ++c) {
+      const int32_t code = cells[static_cast<size_t>(row * width + c)];
       auto found = chars.find(code);
       if (found == chars.end()) {
         problems->push_back("stage " + std::to_string(recipe.stageId) + ": code " + std::to_string(code) +
@@ -925,23 +935,29 @@ int Main(int argc, char** argv) {
 
   std::vector<std::string> problems;
   std::vector<std::pair<std::string, std::string>> files;
-  for (const Recipe& recipe : Recipes()) {
-    std::vector<int32_t> cells;
-    if (recipe.sameAs < 0) {
-      Builder builder(recipe, &problems);
-      cells = builder.Build();
-      Checker(recipe, cells, &problems).Run();
+  for (int i = 0; i < kStageInventoryCount; ++i) {
+    const StageInventory& inventory = kStageInventory[i];
+    const Recipe* recipe = FindRecipe(inventory.stageId);
+    if (recipe == nullptr) {
+      problems.push_back("stage " + std::to_string(inventory.stageId) + ": no description");
+      continue;
     }
-    const std::string text = Render(recipe, cells, chars, &problems);
+    std::vector<int32_t> cells;
+    if (inventory.sameAs < 0) {
+      Builder builder(*recipe, inventory, &problems);
+      cells = builder.Build();
+      Checker(inventory, cells, &problems).Run();
+    }
+    const std::string text = Render(*recipe, inventory, cells, chars, &problems);
     char fileName[32];
-    std::snprintf(fileName, sizeof(fileName), "stage_%03d.txt", recipe.stageId);
+    std::snprintf(fileName, sizeof(fileName), "stage_%03d.txt", inventory.stageId);
     const std::string path = std::string(argv[2]) + "/" + fileName;
     // The text must read back as the same table.
     stagefmt::StageFile parsed;
     if (!stagefmt::ParseStageFile(text, path, legend, &parsed, &errors)) {
       for (const auto& error : errors) problems.push_back(error.ToString());
       errors.clear();
-    } else if (recipe.sameAs < 0 && parsed.cells != cells) {
+    } else if (inventory.sameAs < 0 && parsed.cells != cells) {
       problems.push_back(path + ": does not read back as the table built");
     }
     files.emplace_back(path, text);
