@@ -23,7 +23,6 @@ namespace {
 Settings g_settings;
 bool g_initialised = false;
 char g_startDirectory[256] = {};
-CoreHooks g_hooks;
 Backend* g_backend = nullptr;
 std::map<int, std::string> g_handleFiles;
 
@@ -74,7 +73,6 @@ Backend& ActiveBackend() {
   }
   return *g_backend;
 }
-CoreHooks& Hooks() { return g_hooks; }
 void SeedRandom(uint64_t seed) { g_random.Seed(seed); }
 
 std::array<uint64_t, 4> RandomState() {
@@ -104,27 +102,35 @@ uint64_t EntropySeed() {
 
 uint64_t Backend::StartSeed() { return EntropySeed(); }
 
+int Backend::Rand(int max) {
+  if (max <= 0) return 0;
+  return static_cast<int>(g_random.Below(static_cast<uint64_t>(max) + 1));
+}
+
+std::string Backend::ProgramPath() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
 void ResetCore() {
   g_settings = Settings{};
   g_initialised = false;
   g_startDirectory[0] = '\0';
-  g_hooks = CoreHooks{};
   g_handleFiles.clear();
   g_random.Seed(1);
   SetPlatformLogEnabled(TRUE);
 }
 
-bool CallLogEnabled() { return g_hooks.logCalls; }
-
 void LogCall(const char* function, std::vector<long long> args, std::string text, int handle) {
-  if (!g_hooks.logCalls) return;
+  if (!ActiveBackend().RecordsCalls()) return;
   LoggedCall call;
   call.function = function;
   call.args = std::move(args);
   call.text = std::move(text);
   if (handle != 0) call.file = HandleFile(handle);
   CurrentBlend(&call.blendMode, &call.blendParam);
-  g_hooks.log.push_back(std::move(call));
+  ActiveBackend().RecordCall(std::move(call));
 }
 
 void RememberHandleFile(int handle, const std::string& path) { g_handleFiles[handle] = path; }
@@ -176,7 +182,6 @@ int SetMainWindowText(const char* text) {
 
 int PlatformInit() {
   if (g_initialised) return 0;
-  if (g_hooks.failInit) return -1;
   ClearFrameBuffer();
   g_settings.logEnabled = PlatformLogEnabled() != 0;
   if (ActiveBackend().Init(g_settings) != 0) return -1;
@@ -207,7 +212,7 @@ int PlatformEnd() {
 }
 
 int SetDrawScreen(int screen) {
-  if (g_hooks.failSetDrawScreen) return -1;
+  if (!ActiveBackend().CanSelectDrawScreen()) return -1;
   return screen == SCREEN_BACK || screen == SCREEN_FRONT ? 0 : -1;
 }
 
@@ -220,7 +225,7 @@ int ProcessMessage() {
 }
 
 int ClearDrawScreen(const void*) {
-  if (g_hooks.failClear) return -1;
+  if (!ActiveBackend().CanClearDrawScreen()) return -1;
   ClearFrameBuffer();
   return 0;
 }
@@ -234,7 +239,6 @@ int ScreenFlip() {
 }
 
 int WaitTimer(int milliseconds) {
-  if (g_hooks.logCalls) g_hooks.waitCalls.push_back(milliseconds);
   LogCall("WaitTimer", {milliseconds});
   if (milliseconds > 0) ActiveBackend().Wait(milliseconds);
   return 0;
@@ -242,39 +246,20 @@ int WaitTimer(int milliseconds) {
 
 int GetNowCount() { return static_cast<int>(ActiveBackend().NowMs() & 0x7FFFFFFF); }
 
-int GetRand(int max) {
-  if (g_hooks.randScriptPos < g_hooks.randScript.size()) {
-    auto [n, value] = g_hooks.randScript[g_hooks.randScriptPos++];
-    if (n != max) {
-      g_hooks.randMismatches.push_back("draw " + std::to_string(g_hooks.randScriptPos) +
-                                       ": expected GetRand(" + std::to_string(n) + "), got GetRand(" +
-                                       std::to_string(max) + ")");
-    }
-    return value;
-  }
-  if (max <= 0) return 0;
-  return static_cast<int>(g_random.Below(static_cast<uint64_t>(max) + 1));
-}
+int GetRand(int max) { return ActiveBackend().Rand(max); }
 
 unsigned GetModuleFileNameA(void*, char* buffer, unsigned size) {
   if (buffer == nullptr || size == 0) return 0;
-  char path[PATH_MAX];
-  ssize_t n;
-  if (!g_hooks.modulePath.empty()) {
-    n = static_cast<ssize_t>(std::min<size_t>(g_hooks.modulePath.size(), sizeof(path) - 1));
-    std::memcpy(path, g_hooks.modulePath.data(), static_cast<size_t>(n));
-  } else {
-    n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  }
-  if (n <= 0) {
+  const std::string path = ActiveBackend().ProgramPath();
+  const size_t n = std::min<size_t>(path.size(), PATH_MAX - 1);
+  if (n == 0) {
     buffer[0] = '\0';
     return 0;
   }
-  path[n] = '\0';
-  size_t copied = std::min<size_t>(static_cast<size_t>(n), size - 1);
-  std::memcpy(buffer, path, copied);
+  size_t copied = std::min<size_t>(n, size - 1);
+  std::memcpy(buffer, path.data(), copied);
   buffer[copied] = '\0';
   // Like the Windows call: a path that did not fit gives the buffer's size.
-  return copied < static_cast<size_t>(n) ? size : static_cast<unsigned>(copied);
+  return copied < n ? size : static_cast<unsigned>(copied);
 }
 

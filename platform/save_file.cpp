@@ -59,7 +59,7 @@ int ReplaceFileAtomically(const char* name, const void* data, size_t size) {
     if (n <= 0) break;
     written += static_cast<size_t>(n);
   }
-  bool ok = written == size && (platform::Hooks().skipFileSync || fsync(fd) == 0);
+  bool ok = written == size && (!platform::ActiveBackend().SyncsReplacedFiles() || fsync(fd) == 0);
   if (close(fd) != 0) ok = false;
   if (!ok || rename(temp.c_str(), name) != 0) {
     unlink(temp.c_str());
