@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "cell_codes.h"
 
@@ -20,15 +19,15 @@ enum class ArenaKind {
 
 struct Recipe {
   int stageId = 0;
+  const char* title = "";  // the first comment line of the file
   int32_t surface = CellStageBlock;  // the code of a surface's top cell
-  int32_t fill = CellGroundTile;     // the code under it
-  int32_t platform = CellPlatform;   // the code of floating platforms
-  int highestRow = 8;     // the highest surface row that free terrain climbs to
-  int pitPercent = 0;     // chance of a pit at each segment of free terrain
-  int platformPercent = 30;
-  int enemyLowestRow = 23;  // enemy cells are raised to this row when their spot lies lower
+  int highestRow = 8;  // the highest surface row that free terrain climbs to
+  int pitPercent = 0;  // chance of a pit at each segment of free terrain
+  int platformPercent = 30;  // chance of a floating platform over a flat run
   ArenaKind arena = ArenaKind::None;
-  std::string title;      // the first comment line of the file
+  int enemyLowestRow = 23;  // enemy cells are raised to this row when their spot lies lower
+  int32_t platform = CellPlatform;  // the code of floating platforms
+  int32_t fill = CellGroundTile;  // the code under a surface
 };
 
 // The description of a stage, or nullptr.
