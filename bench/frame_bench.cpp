@@ -58,7 +58,7 @@ struct Scene {
     std::string home = getcwd(cwd, sizeof(cwd)) ? cwd : "/";
     headless::ResetPlatform();
     PlatformInit();
-    platform::Hooks().logCalls = false;  // as in the game: nobody reads a log
+    headless::SetCallsLogged(false);  // as in the game: nobody reads a log
     if (chdir(dir.path().c_str()) != 0) return;
 
     testdata::Image bg = testdata::Image::Filled(640, 480, 0);
@@ -161,7 +161,7 @@ struct DenseMap {
     headless::ResetPlatform();
     ResetGameState();
     PlatformInit();
-    platform::Hooks().logCalls = false;
+    headless::SetCallsLogged(false);
     if (chdir(dir.path().c_str()) != 0) return;
     auto sheet = [](const char* file, int width, int height) {
       testdata::Image image = testdata::Image::Filled(width, height, 0);
@@ -258,7 +258,7 @@ struct BusiestEnemies {
     testdata::WriteFile("data/image/blue_back.jpg", testdata::EncodeJpeg(back));
     headless::SetModulePath(dir / "Zandrel");
     if (StartProgram(nullptr) != 0) return;
-    platform::Hooks().logCalls = false;
+    headless::SetCallsLogged(false);
     started = true;
 
     for (int column = 0; column < kMapColumns; ++column) cells[kFloorRow * kMapColumns + column] = CellStageBlock;

@@ -24,7 +24,6 @@ namespace {
 Settings g_settings;
 bool g_initialised = false;
 char g_startDirectory[256] = {};
-CoreHooks g_hooks;
 Backend* g_backend = nullptr;
 std::map<int, std::string> g_handleFiles;
 
@@ -75,7 +74,6 @@ Backend& ActiveBackend() {
   }
   return *g_backend;
 }
-CoreHooks& Hooks() { return g_hooks; }
 void SeedRandom(uint64_t seed) { g_random.Seed(seed); }
 
 std::array<uint64_t, 4> RandomState() {
@@ -105,28 +103,36 @@ uint64_t EntropySeed() {
 
 uint64_t Backend::StartSeed() { return EntropySeed(); }
 
+int Backend::Rand(int max) {
+  if (max <= 0) return 0;
+  return static_cast<int>(g_random.Below(static_cast<uint64_t>(max) + 1));
+}
+
+std::string Backend::ProgramPath() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
 void ResetCore() {
   g_settings = Settings{};
   g_initialised = false;
   g_startDirectory[0] = '\0';
-  g_hooks = CoreHooks{};
   g_handleFiles.clear();
   ResetProblemReports();
   g_random.Seed(1);
   SetPlatformLogEnabled(TRUE);
 }
 
-bool CallLogEnabled() { return g_hooks.logCalls; }
-
 void LogCall(const char* function, std::vector<long long> args, std::string text, int handle) {
-  if (!g_hooks.logCalls) return;
+  if (!ActiveBackend().RecordsCalls()) return;
   LoggedCall call;
   call.function = function;
   call.args = std::move(args);
   call.text = std::move(text);
   if (handle != 0) call.file = HandleFile(handle);
   CurrentBlend(&call.blendMode, &call.blendParam);
-  g_hooks.log.push_back(std::move(call));
+  ActiveBackend().RecordCall(std::move(call));
 }
 
 void RememberHandleFile(int handle, const std::string& path) { g_handleFiles[handle] = path; }
@@ -185,7 +191,6 @@ int SetMainWindowText(const char* text) {
 
 int PlatformInit() {
   if (g_initialised) return 0;
-  if (g_hooks.failInit) return -1;
   ClearFrameBuffer();
   g_settings.logEnabled = PlatformLogEnabled() != 0;
   if (ActiveBackend().Init(g_settings) != 0) return -1;
@@ -216,7 +221,7 @@ int PlatformEnd() {
 }
 
 int SetDrawScreen(int screen) {
-  if (g_hooks.failSetDrawScreen) return -1;
+  if (!ActiveBackend().CanSelectDrawScreen()) return -1;
   return screen == SCREEN_BACK || screen == SCREEN_FRONT ? 0 : -1;
 }
 
@@ -229,8 +234,8 @@ int ProcessMessage() {
 }
 
 int ClearDrawScreen(const void*) {
-  if (g_hooks.failClear) return -1;
-  if (!g_hooks.skipPixels) ClearFrameBuffer();
+  if (!ActiveBackend().CanClearDrawScreen()) return -1;
+  if (ActiveBackend().DrawsPixels()) ClearFrameBuffer();
   return 0;
 }
 
@@ -239,11 +244,10 @@ int ScreenFlip() {
   LogCall("ScreenFlip", {});
   if (!ActiveBackend().AudioDeviceRunning()) {
     constexpr int kFrames = kMixRate / 60;
-    if (g_hooks.captureMix) {
-      auto& captured = g_hooks.capturedMix;
-      const size_t at = captured.size();
-      captured.resize(at + kFrames * kMixChannels);
-      MixSound(captured.data() + at, kFrames);
+    if (ActiveBackend().KeepsMixedSound()) {
+      int16_t mixed[kFrames * kMixChannels];
+      MixSound(mixed, kFrames);
+      ActiveBackend().KeepMixedSound(mixed, kFrames * kMixChannels);
     } else {
       MixSound(nullptr, kFrames);
     }
@@ -253,7 +257,6 @@ int ScreenFlip() {
 }
 
 int WaitTimer(int milliseconds) {
-  if (g_hooks.logCalls) g_hooks.waitCalls.push_back(milliseconds);
   LogCall("WaitTimer", {milliseconds});
   if (milliseconds > 0) ActiveBackend().Wait(milliseconds);
   return 0;
@@ -261,39 +264,20 @@ int WaitTimer(int milliseconds) {
 
 int GetNowCount() { return static_cast<int>(ActiveBackend().NowMs() & 0x7FFFFFFF); }
 
-int GetRand(int max) {
-  if (g_hooks.randScriptPos < g_hooks.randScript.size()) {
-    auto [n, value] = g_hooks.randScript[g_hooks.randScriptPos++];
-    if (n != max) {
-      g_hooks.randMismatches.push_back("draw " + std::to_string(g_hooks.randScriptPos) +
-                                       ": expected GetRand(" + std::to_string(n) + "), got GetRand(" +
-                                       std::to_string(max) + ")");
-    }
-    return value;
-  }
-  if (max <= 0) return 0;
-  return static_cast<int>(g_random.Below(static_cast<uint64_t>(max) + 1));
-}
+int GetRand(int max) { return ActiveBackend().Rand(max); }
 
 unsigned GetModuleFileNameA(void*, char* buffer, unsigned size) {
   if (buffer == nullptr || size == 0) return 0;
-  char path[PATH_MAX];
-  ssize_t n;
-  if (!g_hooks.modulePath.empty()) {
-    n = static_cast<ssize_t>(std::min<size_t>(g_hooks.modulePath.size(), sizeof(path) - 1));
-    std::memcpy(path, g_hooks.modulePath.data(), static_cast<size_t>(n));
-  } else {
-    n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  }
-  if (n <= 0) {
+  const std::string path = ActiveBackend().ProgramPath();
+  const size_t n = std::min<size_t>(path.size(), PATH_MAX - 1);
+  if (n == 0) {
     buffer[0] = '\0';
     return 0;
   }
-  path[n] = '\0';
-  size_t copied = std::min<size_t>(static_cast<size_t>(n), size - 1);
-  std::memcpy(buffer, path, copied);
+  size_t copied = std::min<size_t>(n, size - 1);
+  std::memcpy(buffer, path.data(), copied);
   buffer[copied] = '\0';
   // Like the Windows call: a path that did not fit gives the buffer's size.
-  return copied < static_cast<size_t>(n) ? size : static_cast<unsigned>(copied);
+  return copied < n ? size : static_cast<unsigned>(copied);
 }
 

@@ -125,7 +125,7 @@ void Narrow(long long* lo, long long* hi, long long from, long long to) {
 void Blit(const Picture& picture, long long destX, long long destY, long long srcX, long long srcY,
           long long w, long long h, bool trans, bool mirror) {
   const int alpha = DrawAlpha();
-  if (alpha <= 0 || w <= 0 || h <= 0 || Hooks().skipPixels) return;
+  if (alpha <= 0 || w <= 0 || h <= 0 || !ActiveBackend().DrawsPixels()) return;
   // Columns i of the rectangle: destination destX + i; source srcX + i, or srcX + w - 1 - i.
   long long i0 = 0, i1 = w;
   Narrow(&i0, &i1, -destX, SCREEN_WIDTH - destX);
@@ -167,7 +167,7 @@ void StretchBlit(const Picture& picture, long long x1, long long y1, long long x
                  long long srcX, long long srcY, long long srcW, long long srcH, bool trans) {
   const int alpha = DrawAlpha();
   const long long dw = x2 - x1, dh = y2 - y1;
-  if (alpha <= 0 || dw <= 0 || dh <= 0 || srcW <= 0 || srcH <= 0 || Hooks().skipPixels) return;
+  if (alpha <= 0 || dw <= 0 || dh <= 0 || srcW <= 0 || srcH <= 0 || !ActiveBackend().DrawsPixels()) return;
   // Destination columns on screen, and which of them sample inside the picture.
   long long i0 = std::max(0ll, -x1), i1 = std::min(dw, SCREEN_WIDTH - x1);
   if (i0 >= i1) return;
@@ -208,7 +208,7 @@ void FillRect(long long x0, long long y0, long long x1, long long y1, uint32_t c
   y0 = std::max(y0, 0ll);
   x1 = std::min(x1, static_cast<long long>(SCREEN_WIDTH));
   y1 = std::min(y1, static_cast<long long>(SCREEN_HEIGHT));
-  if (x0 >= x1 || y0 >= y1 || Hooks().skipPixels) return;
+  if (x0 >= x1 || y0 >= y1 || !ActiveBackend().DrawsPixels()) return;
   for (long long y = y0; y < y1; ++y) {
     raster::FillRow(g_frame.data() + y * SCREEN_WIDTH + x0, static_cast<int>(x1 - x0), color, alpha);
   }

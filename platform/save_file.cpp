@@ -52,7 +52,7 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
-bool Sync(int fd) { return platform::Hooks().skipFileSync || fsync(fd) == 0; }
+bool Sync(int fd) { return !platform::ActiveBackend().SyncsReplacedFiles() || fsync(fd) == 0; }
 
 // The replacement through a temporary file beside `target`. Sets *folderRefused when the folder
 // took no new file or no rename, so that the caller rewrites in place; any other failure leaves

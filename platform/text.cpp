@@ -224,7 +224,7 @@ std::string FormatText(const char* format, va_list args) {
 
 void DrawText(int x, int y, uint32_t color, const std::string& text) {
   const int alpha = DrawAlpha();
-  if (alpha <= 0 || text.empty() || Hooks().skipPixels) return;
+  if (alpha <= 0 || text.empty() || !ActiveBackend().DrawsPixels()) return;
   Font& font = TheFont();
   if (!font.Ready()) return;
   const int size = std::clamp(g_fontSize, 1, kMaxFontSize);

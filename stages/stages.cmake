@@ -1,7 +1,12 @@
 # The level files: stages/legend.txt and one stages/stage_NNN.txt per stage table, compiled into
 # constant tables by stagec at build time. A malformed file fails the build with its file, line
 # and column.
-add_library(zandrel_stage_format STATIC ${CMAKE_CURRENT_SOURCE_DIR}/stages/format/stage_format.cpp)
+
+# The parser and the cell codes' names (format/) are shared by the game, stagec and stagegen; the
+# stage inventory (what each table holds) by stagegen and the level tests.
+add_library(zandrel_stage_format STATIC ${CMAKE_CURRENT_SOURCE_DIR}/stages/format/stage_format.cpp
+                                        ${CMAKE_CURRENT_SOURCE_DIR}/stages/format/cell_codes.cpp
+                                        ${CMAKE_CURRENT_SOURCE_DIR}/stages/format/stage_inventory.cpp)
 target_include_directories(zandrel_stage_format PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/stages/format)
 
 add_executable(stagec ${CMAKE_CURRENT_SOURCE_DIR}/stages/stagec.cpp)
@@ -18,8 +23,9 @@ add_custom_command(
   COMMENT "Compiling the level files"
   VERBATIM)
 target_sources(zandrel_game PRIVATE ${STAGE_TABLES_SOURCE})
-# Whatever links the game (the tests among them) can also read level files with the parser.
-target_link_libraries(zandrel_game INTERFACE zandrel_stage_format)
+# The game names its cells with the level files' codes; whatever links it (the tests among them)
+# can also read level files with the parser.
+target_link_libraries(zandrel_game PUBLIC zandrel_stage_format)
 
 # stagegen writes the level files from its stage descriptions. It is built with the rest but run
 # only by hand (stagegen stages/legend.txt stages); its output is committed, and stagegen_test

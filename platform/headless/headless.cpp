@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace headless {
@@ -19,12 +20,33 @@ struct State {
   std::vector<uint32_t> flipped = std::vector<uint32_t>(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
   platform::Settings settingsAtInit;
   uint64_t seed = 1;  // what PlatformInit seeds the generator with
+  // Injected failures.
+  bool failInit = false;
+  bool failSetDrawScreen = false;
+  bool failClear = false;
+  // Drawing calls check their arguments and are logged as ever, but leave the frame buffer alone:
+  // for searches that play many frames and never look at them.
+  bool drawPixels = true;
+  // Replaced files wait for the disk, unless turned off for tests and searches that write the
+  // save file at every frame of a sequence and never pull the plug.
+  bool syncFiles = true;
+  std::vector<std::pair<int, int>> randScript;  // (n, value), served from the front
+  size_t randScriptPos = 0;
+  std::vector<std::string> randMismatches;
+  bool logCalls = true;
+  std::vector<platform::LoggedCall> log;
+  std::vector<int> waitCalls;
+  std::string modulePath;  // when set, the program's path that GetModuleFileNameA reports
+  // Whether each ScreenFlip's mixed sound is kept, and what has been kept.
+  bool captureMix = false;
+  std::vector<int16_t> capturedMix;
 };
 State g_state;
 
 class HeadlessBackend : public platform::Backend {
  public:
   int Init(const platform::Settings& settings) override {
+    if (g_state.failInit) return -1;
     g_state.settingsAtInit = settings;
     return 0;
   }
@@ -35,7 +57,7 @@ class HeadlessBackend : public platform::Backend {
   }
   void Present(const uint32_t* pixels) override {
     // With the pixels off nothing was drawn: the last frame shown stays.
-    if (!platform::Hooks().skipPixels) {
+    if (g_state.drawPixels) {
       std::memcpy(g_state.flipped.data(), pixels, g_state.flipped.size() * sizeof(uint32_t));
     }
     ++g_state.flips;
@@ -47,6 +69,35 @@ class HeadlessBackend : public platform::Backend {
   bool AudioDeviceRunning() override { return false; }
   // Tests draw the same numbers every run: the fixed seed, never the system's entropy.
   uint64_t StartSeed() override { return g_state.seed; }
+
+  bool CanSelectDrawScreen() override { return !g_state.failSetDrawScreen; }
+  bool CanClearDrawScreen() override { return !g_state.failClear; }
+  bool DrawsPixels() override { return g_state.drawPixels; }
+  bool SyncsReplacedFiles() override { return g_state.syncFiles; }
+  // The script first, then the generator.
+  int Rand(int max) override {
+    if (g_state.randScriptPos >= g_state.randScript.size()) return Backend::Rand(max);
+    auto [n, value] = g_state.randScript[g_state.randScriptPos++];
+    if (n != max) {
+      g_state.randMismatches.push_back("draw " + std::to_string(g_state.randScriptPos) + ": expected GetRand(" +
+                                       std::to_string(n) + "), got GetRand(" + std::to_string(max) + ")");
+    }
+    return value;
+  }
+  std::string ProgramPath() override {
+    return g_state.modulePath.empty() ? Backend::ProgramPath() : g_state.modulePath;
+  }
+  bool KeepsMixedSound() override { return g_state.captureMix; }
+  void KeepMixedSound(const int16_t* samples, size_t count) override {
+    g_state.capturedMix.insert(g_state.capturedMix.end(), samples, samples + count);
+  }
+  bool RecordsCalls() override { return g_state.logCalls; }
+  void RecordCall(platform::LoggedCall call) override {
+    if (call.function == "WaitTimer" && !call.args.empty()) {
+      g_state.waitCalls.push_back(static_cast<int>(call.args[0]));
+    }
+    g_state.log.push_back(std::move(call));
+  }
 };
 
 HeadlessBackend g_backend;
@@ -61,7 +112,6 @@ void ResetPlatform() {
   platform::InputReset();
   platform::ResetCore();
   platform::SetBackend(&g_backend);
-  platform::Hooks().logCalls = true;
   g_state = State{};
   platform::ClearFrameBuffer();
 }
@@ -73,45 +123,44 @@ void ReleaseAllKeys() { g_state.input.keys.reset(); }
 void SetMouseButton(bool down) { g_state.input.mouseButton = down; }
 void SetPads(const std::vector<platform::PadDevice>& pads) { g_state.input.pads = pads; }
 
-void SetModulePath(const std::string& path) { platform::Hooks().modulePath = path; }
+void SetModulePath(const std::string& path) { g_state.modulePath = path; }
 
-void FailPlatformInit(bool fail) { platform::Hooks().failInit = fail; }
-void FailSetDrawScreen(bool fail) { platform::Hooks().failSetDrawScreen = fail; }
-void FailClearDrawScreen(bool fail) { platform::Hooks().failClear = fail; }
+void FailPlatformInit(bool fail) { g_state.failInit = fail; }
+void FailSetDrawScreen(bool fail) { g_state.failSetDrawScreen = fail; }
+void FailClearDrawScreen(bool fail) { g_state.failClear = fail; }
 void RequestCloseAfterFlips(int flips) { g_state.closeAfterFlips = flips < 0 ? 0 : flips; }
 
-void CaptureMix(bool capture) { platform::Hooks().captureMix = capture; }
+void CaptureMix(bool capture) { g_state.captureMix = capture; }
 
-std::vector<int16_t> TakeCapturedMix() { return std::exchange(platform::Hooks().capturedMix, {}); }
+std::vector<int16_t> TakeCapturedMix() { return std::exchange(g_state.capturedMix, {}); }
 
 void SeedRand(uint64_t seed) {
   g_state.seed = seed;
   platform::SeedRandom(seed);
 }
 void ScriptRand(const std::vector<std::pair<int, int>>& draws) {
-  platform::Hooks().randScript = draws;
-  platform::Hooks().randScriptPos = 0;
-  platform::Hooks().randMismatches.clear();
+  g_state.randScript = draws;
+  g_state.randScriptPos = 0;
+  g_state.randMismatches.clear();
 }
-void SetPixelsDrawn(bool drawn) { platform::Hooks().skipPixels = !drawn; }
-bool PixelsDrawn() { return !platform::Hooks().skipPixels; }
-void SetFileSync(bool sync) { platform::Hooks().skipFileSync = !sync; }
-bool FileSync() { return !platform::Hooks().skipFileSync; }
+void SetPixelsDrawn(bool drawn) { g_state.drawPixels = drawn; }
+bool PixelsDrawn() { return g_state.drawPixels; }
+void SetFileSync(bool sync) { g_state.syncFiles = sync; }
+bool FileSync() { return g_state.syncFiles; }
+void SetCallsLogged(bool logged) { g_state.logCalls = logged; }
+bool CallsLogged() { return g_state.logCalls; }
 
 std::array<uint64_t, 4> RandState() { return platform::RandomState(); }
 void SetRandState(const std::array<uint64_t, 4>& state) { platform::SetRandomState(state); }
-std::vector<std::string> RandMismatches() { return platform::Hooks().randMismatches; }
-int ScriptedRandLeft() {
-  auto& h = platform::Hooks();
-  return static_cast<int>(h.randScript.size() - h.randScriptPos);
-}
+std::vector<std::string> RandMismatches() { return g_state.randMismatches; }
+int ScriptedRandLeft() { return static_cast<int>(g_state.randScript.size() - g_state.randScriptPos); }
 
 int FlipCount() { return g_state.flips; }
 const platform::Settings& SettingsAtInit() { return g_state.settingsAtInit; }
 uint64_t VirtualMs() { return g_state.virtualMicros / 1000; }
-const std::vector<int>& WaitTimerCalls() { return platform::Hooks().waitCalls; }
-const std::vector<platform::LoggedCall>& CallLog() { return platform::Hooks().log; }
-void ClearCallLog() { platform::Hooks().log.clear(); }
+const std::vector<int>& WaitTimerCalls() { return g_state.waitCalls; }
+const std::vector<platform::LoggedCall>& CallLog() { return g_state.log; }
+void ClearCallLog() { g_state.log.clear(); }
 
 uint32_t Pixel(int x, int y) {
   if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) return 0;

@@ -1,278 +1,63 @@
-// The stage descriptions. The counts and fixed cells are each stage's inventory; the knobs shape
-// its terrain (see stagegen.cpp for what they mean).
+// The stage descriptions: the knobs that shape each stage's terrain (see stagegen.cpp for what
+// they mean), one row per stage table in stage order. What each stage holds is its row of the
+// stage inventory. An arena's frame is always the same, and a stage that plays another's table
+// has no terrain of its own: their rows hold only a title.
 #include "recipes.h"
 
-#include <cstdlib>
+#include "cell_codes.h"
 
 namespace stagegen {
 namespace {
 
-constexpr int32_t kGoal = 99;
-constexpr int32_t kGate = 550;
-constexpr int32_t kCheckpoint = 1111;
-constexpr int32_t kBossMinus55 = -55;
-constexpr int32_t kBossMinus6 = -6;
+constexpr ArenaKind kPlain = ArenaKind::Plain;
+constexpr ArenaKind kTiered = ArenaKind::Tiered;
+constexpr ArenaKind kNone = ArenaKind::None;
 
-// Stages 114 and 115 hold their gates, checkpoints and -55 bosses in eight rows of one column each.
-const int kEightRows[] = {2, 3, 6, 9, 12, 15, 20, 23};
-
-std::vector<FixedCell> EightRows(int column, int32_t code) {
-  std::vector<FixedCell> cells;
-  for (int row : kEightRows) cells.push_back({row, column, code});
-  return cells;
-}
-
-std::vector<FixedCell> Join(std::vector<FixedCell> a, const std::vector<FixedCell>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-std::vector<Recipe> Build() {
-  std::vector<Recipe> all;
-  auto add = [&all](Recipe recipe) { all.push_back(std::move(recipe)); };
-  // A stage built like an earlier one: its recipe, to change what differs.
-  auto like = [&all](int32_t id) {
-    for (const Recipe& recipe : all) {
-      if (recipe.stageId == id) return recipe;
-    }
-    std::abort();  // the recipes name only stages described above them
-  };
-  // The 30-column boss arenas: the kind-69 boss in the top row of column 15, and their counts.
-  auto arena = [&add](int32_t id, const char* title, const char* counts) {
-    Recipe r;
-    r.stageId = id;
-    r.width = 30;
-    r.title = title;
-    r.counts = counts;
-    r.fixed = {{0, 15, 69}};
-    add(r);
-  };
-
-  {
-    Recipe r;
-    r.stageId = 0;
-    r.title = "ARCADE stage 1: the tutorial road, three ways out";
-    r.surface = 3;
-    r.highestRow = 9;
-    r.pitPercent = 6;
-    r.platformPercent = 30;
-    r.counts = "6:16 63:1 70:3 71:1 72:1 5:27 41:3";
-    r.fixed = {{5, 314, kGoal, Stand::Ground},  {8, 3, kGoal, Stand::Platform},   {10, 159, kGoal, Stand::Ground},
-               {5, 167, 900},                   {10, 20, 501, Stand::None},       {10, 32, 502, Stand::Platform},
-               {10, 48, 503, Stand::Platform},  {7, 67, 504, Stand::Platform},    {10, 87, 505, Stand::Ground},
-               {10, 104, 506, Stand::Ground}};
-    add(r);
-  }
-  {
-    Recipe r;
-    r.stageId = 1;
-    r.title = "ARCADE stage 2: rolling hills up to the kind -7 boss";
-    r.surface = 3;
-    r.highestRow = 8;
-    r.pitPercent = 10;
-    r.platformPercent = 35;
-    r.enemyLowestRow = 4;  // every enemy cell comes before the 901 at (5, 290) in row-major order
-    r.arena = ArenaKind::Plain;
-    r.counts = "6:26 63:1 70:2 72:1 73:7 5:81 41:3";
-    r.fixed = {{23, 310, kGate}, {23, 209, kCheckpoint}, {5, 290, 901}, {6, 286, 911}, {6, 294, 911}};
-    add(r);
-  }
-  {
-    Recipe r;
-    r.stageId = 2;
-    r.title = "ARCADE stage 3: the cave, to the -55 boss";
-    r.surface = 4;
-    r.caveCeiling = true;
-    r.highestRow = 8;
-    r.pitPercent = 12;
-    r.platformPercent = 45;
-    r.arena = ArenaKind::Plain;
-    r.counts = "6:13 7:5 8:2 10:2 58:1 59:1 62:3 63:1 72:4 5:183 41:4";
-    r.fixed = {{23, 310, kGate}, {23, 79, kCheckpoint}, {23, 229, kCheckpoint}, {23, 297, kBossMinus55}};
-    add(r);
-  }
-  {
-    Recipe r;
-    r.stageId = 3;
-    r.title = "ARCADE stage 4: the bomb fields";
-    r.surface = 3;
-    r.highestRow = 8;
-    r.pitPercent = 14;
-    r.platformPercent = 30;
-    r.counts = "6:7 7:9 73:8 5:46";
-    r.fixed = {{9, 220, kGoal, Stand::Ground}, {23, 150, kCheckpoint}};
-    add(r);
-  }
-  {
-    Recipe r;
-    r.stageId = 4;
-    r.title = "ARCADE stage 5: the crates, to the -6 boss";
-    r.surface = 4;
-    r.highestRow = 8;
-    r.pitPercent = 8;
-    r.platformPercent = 40;
-    r.arena = ArenaKind::Plain;
-    r.counts = "8:9 9:1 10:5 56:1 57:7 61:9 62:7 70:12 71:13 5:161 41:3 50:7";
-    r.fixed = {{23, 314, kGate}, {23, 222, kCheckpoint}, {23, 299, kBossMinus6}};
-    add(r);
-  }
-  {
-    Recipe r;
-    r.stageId = 5;
-    r.title = "ARCADE stage 6: the crowded heights";
-    r.surface = 3;
-    r.highestRow = 7;
-    r.pitPercent = 10;
-    r.platformPercent = 35;
-    r.counts = "10:3 58:25 59:19 60:15 62:16 5:16 41:1";
-    r.fixed = {{6, 310, kGoal, Stand::Ground}, {23, 182, kCheckpoint}};
-    add(r);
-  }
-  arena(6, "ARCADE final arena", "5:22");
-  {
-    Recipe r;
-    r.stageId = 10;
-    r.title = "ARCADE extra stage: everything at once, to the final sequence";
-    r.surface = 3;
-    r.highestRow = 8;
-    r.pitPercent = 12;
-    r.platformPercent = 35;
-    r.enemyLowestRow = 10;  // every enemy cell comes before the 910 at (11, 298) in row-major order
-    r.arena = ArenaKind::Plain;
-    r.counts = "6:10 7:13 8:5 9:1 55:2 56:6 57:4 58:9 59:12 60:8 61:2 62:7 73:14 5:28";
-    r.fixed = {{23, 310, kGate}, {23, 262, kCheckpoint}, {11, 298, 910}};
-    add(r);
-  }
-  {
-    Recipe r;
-    r.stageId = 99;
-    r.width = 30;
-    r.title = "SURVIVAL arena";
-    r.fixed = {{3, 9, 888}, {3, 14, 888}, {3, 16, 888}, {3, 21, 888}, {8, 4, 888}, {8, 26, 888}, {10, 15, 888},
-               {8, 15, 928}};
-    add(r);
-  }
-  auto dark = [&add](int id, const char* title, int32_t surface, int last, int highest, int pits, int platforms,
-                     const char* counts, std::vector<FixedCell> fixed) {
-    Recipe r;
-    r.stageId = id;
-    r.title = title;
-    r.surface = surface;
-    r.lastColumn = last;
-    r.highestRow = highest;
-    r.pitPercent = pits;
-    r.platformPercent = platforms;
-    r.counts = counts;
-    r.fixed = std::move(fixed);
-    add(r);
-  };
-  dark(100, "DARK MODE stage 1", 3, 158, 9, 8, 35, "6:17 7:3 56:36", {{8, 154, kGoal, Stand::Ground}});
-  dark(101, "DARK MODE stage 2", 4, 144, 8, 12, 40, "6:3 7:2 10:6 55:5 57:9 59:9 61:2 62:7",
-       {{8, 124, kGoal, Stand::Ground}});
-  dark(102, "DARK MODE stage 3", 2, 144, 7, 10, 40, "6:1 9:4 62:24", {{5, 118, kGoal, Stand::Ground}});
-  dark(103, "DARK MODE stage 4", 3, 144, 8, 10, 35, "6:1 10:7 58:34 59:5", {{7, 125, kGoal, Stand::Ground}});
-  dark(104, "DARK MODE stage 5", 4, 165, 8, 12, 35, "6:7 8:8 58:17 60:9 62:6", {{8, 163, kGoal, Stand::Ground}});
-  {
-    Recipe r;
-    r.stageId = 105;
-    r.sameAs = 4;
-    r.title = "DARK MODE stage 6 plays the table of ARCADE stage 5";
-    add(r);
-  }
-  {
-    Recipe r = like(2);  // the same inventory as ARCADE stage 3, a few more pits
-    r.stageId = 106;
-    r.title = "DARK MODE stage 7: the cave again, to the -55 boss";
-    r.pitPercent = 14;
-    add(r);
-  }
-  {
-    Recipe r;
-    r.stageId = 107;
-    r.sameAs = 5;
-    r.title = "DARK MODE stage 8 plays the table of ARCADE stage 6";
-    add(r);
-  }
-  arena(108, "DARK MODE arena", "57:10 58:10 5:22");
-  {
-    Recipe r;
-    r.stageId = 109;
-    r.title = "DARK MODE stage 10: the long cave";
-    r.surface = 4;
-    r.caveCeiling = true;
-    r.highestRow = 8;
-    r.pitPercent = 12;
-    r.platformPercent = 50;
-    r.counts = "6:9 8:14 10:28 55:5 56:4 62:9 70:20 71:26 5:197 41:8";
-    r.fixed = {{5, 313, kGoal, Stand::Ground}};
-    add(r);
-  }
-  {
-    Recipe r;
-    r.stageId = 110;
-    r.title = "DARK MODE stage 11: the orchard";
-    r.surface = 3;
-    r.platform = 12;
-    r.highestRow = 8;
-    r.pitPercent = 10;
-    r.platformPercent = 50;
-    r.counts = "6:23 56:1 63:2 70:14 71:17 5:152 40:54 41:6";
-    r.fixed = {{5, 314, kGoal, Stand::Ground}, {12, 40, 22}};
-    add(r);
-  }
-  dark(111, "DARK MODE stage 12", 2, 218, 8, 12, 45, "6:11 7:1 5:134", {{8, 201, kGoal, Stand::Ground}});
-  dark(112, "DARK MODE stage 13", 3, 144, 8, 10, 30, "6:1 9:23", {{9, 112, kGoal, Stand::Ground}});
-  dark(113, "DARK MODE stage 14: the bomb fields again", 3, 319, 8, 14, 30, "6:7 7:9 56:6 73:28 5:2",
-       {{9, 315, kGoal, Stand::Ground}, {23, 150, kCheckpoint}});
-  {
-    Recipe r;
-    r.stageId = 114;
-    r.title = "DARK MODE stage 15: a goal on a ledge, or eight -55 bosses";
-    r.surface = 4;
-    r.highestRow = 9;
-    r.pitPercent = 8;
-    r.platformPercent = 30;
-    r.arena = ArenaKind::Tiered;
-    r.counts = "60:25";
-    r.fixed = Join(Join(Join({{8, 185, kGoal, Stand::Platform}}, EightRows(310, kGate)), EightRows(229, kCheckpoint)),
-                   EightRows(297, kBossMinus55));
-    add(r);
-  }
-  {
-    Recipe r;
-    r.stageId = 115;
-    r.title = "DARK MODE stage 16: the horde, a goal on a ledge, or eight -55 bosses";
-    r.surface = 3;
-    r.highestRow = 9;
-    r.pitPercent = 6;
-    r.platformPercent = 60;
-    r.arena = ArenaKind::Tiered;
-    r.counts = "8:17 10:9 56:24 57:22 58:13 60:23 61:7 62:10";
-    r.fixed = Join(Join({{8, 278, kGoal, Stand::Platform}}, EightRows(310, kGate)), EightRows(297, kBossMinus55));
-    add(r);
-  }
-  dark(116, "DARK MODE stage 17", 4, 144, 8, 10, 40, "6:8 57:6 61:7 62:23", {{9, 120, kGoal, Stand::Ground}});
-  dark(117, "DARK MODE stage 18: bombs from the sky", 2, 156, 9, 8, 25, "6:1 72:1 73:27",
-       {{9, 153, kGoal, Stand::Ground}});
-  {
-    Recipe r = like(10);  // the extra stage's inventory with eight more falling bombs
-    r.stageId = 118;
-    r.title = "DARK MODE stage 19: everything at once, to the final sequence";
-    r.surface = 4;
-    r.platformPercent = 40;
-    r.counts = "6:10 7:13 8:5 9:1 55:2 56:6 57:4 58:9 59:12 60:8 61:2 62:7 73:22 5:28";
-    add(r);
-  }
-  dark(119, "DARK MODE stage 20", 3, 195, 8, 12, 35, "6:1 9:42 62:9", {{7, 192, kGoal, Stand::Ground}});
-  arena(120, "DARK MODE final arena (stage 20 on the full difficulty)", "5:22");
-  return all;
-}
+// stage, title, surface, highest row, pit %, platform %, boss arena, lowest enemy row, platforms
+const Recipe kRecipes[] = {
+    {0, "ARCADE stage 1: the tutorial road, three ways out", CellStageBlock, 9, 6, 30},
+    // Every enemy cell comes before the 901 at (5, 290) in row-major order.
+    {1, "ARCADE stage 2: rolling hills up to the kind -7 boss", CellStageBlock, 8, 10, 35, kPlain, 4},
+    {2, "ARCADE stage 3: the cave, to the -55 boss", CellGroundStrip, 8, 12, 45, kPlain},
+    {3, "ARCADE stage 4: the bomb fields", CellStageBlock, 8, 14, 30},
+    {4, "ARCADE stage 5: the crates, to the -6 boss", CellGroundStrip, 8, 8, 40, kPlain},
+    {5, "ARCADE stage 6: the crowded heights", CellStageBlock, 7, 10, 35},
+    {6, "ARCADE final arena"},
+    // Every enemy cell comes before the 910 at (11, 298) in row-major order.
+    {10, "ARCADE extra stage: everything at once, to the final sequence", CellStageBlock, 8, 12, 35, kPlain, 10},
+    {99, "SURVIVAL arena"},
+    {100, "DARK MODE stage 1", CellStageBlock, 9, 8, 35},
+    {101, "DARK MODE stage 2", CellGroundStrip, 8, 12, 40},
+    {102, "DARK MODE stage 3", CellGroundTile, 7, 10, 40},
+    {103, "DARK MODE stage 4", CellStageBlock, 8, 10, 35},
+    {104, "DARK MODE stage 5", CellGroundStrip, 8, 12, 35},
+    {105, "DARK MODE stage 6 plays the table of ARCADE stage 5"},
+    // ARCADE stage 3 with a few more pits.
+    {106, "DARK MODE stage 7: the cave again, to the -55 boss", CellGroundStrip, 8, 14, 45, kPlain},
+    {107, "DARK MODE stage 8 plays the table of ARCADE stage 6"},
+    {108, "DARK MODE arena"},
+    {109, "DARK MODE stage 10: the long cave", CellGroundStrip, 8, 12, 50},
+    {110, "DARK MODE stage 11: the orchard", CellStageBlock, 8, 10, 50, kNone, 23, CellPlatformStrip},
+    {111, "DARK MODE stage 12", CellGroundTile, 8, 12, 45},
+    {112, "DARK MODE stage 13", CellStageBlock, 8, 10, 30},
+    {113, "DARK MODE stage 14: the bomb fields again", CellStageBlock, 8, 14, 30},
+    {114, "DARK MODE stage 15: a goal on a ledge, or eight -55 bosses", CellGroundStrip, 9, 8, 30, kTiered},
+    {115, "DARK MODE stage 16: the horde, a goal on a ledge, or eight -55 bosses", CellStageBlock, 9, 6, 60, kTiered},
+    {116, "DARK MODE stage 17", CellGroundStrip, 8, 10, 40},
+    {117, "DARK MODE stage 18: bombs from the sky", CellGroundTile, 9, 8, 25},
+    // The extra stage again, with eight more falling bombs.
+    {118, "DARK MODE stage 19: everything at once, to the final sequence", CellGroundStrip, 8, 12, 40, kPlain, 10},
+    {119, "DARK MODE stage 20", CellStageBlock, 8, 12, 35},
+    {120, "DARK MODE final arena (stage 20 on the full difficulty)"},
+};
 
 }  // namespace
 
-const std::vector<Recipe>& Recipes() {
-  static const std::vector<Recipe> recipes = Build();
-  return recipes;
+const Recipe* FindRecipe(int stageId) {
+  for (const Recipe& recipe : kRecipes) {
+    if (recipe.stageId == stageId) return &recipe;
+  }
+  return nullptr;
 }
 
 }  // namespace stagegen

@@ -1,6 +1,8 @@
-// stagegen: writes every level file stages/stage_NNN.txt from the stage descriptions of
-// recipes.cpp. It is run by hand, never by the build; its output is committed, and stagegen_test
-// runs it into a scratch folder to check that the committed files are still exactly its output.
+// stagegen: writes every level file stages/stage_NNN.txt from the stage inventory (what each
+// stage holds, stages/format/stage_inventory.cpp) and the stage descriptions of recipes.cpp (how
+// its terrain is shaped). It is run by hand, never by the build; its output is committed, and
+// stagegen_test runs it into a scratch folder to check that the committed files are still exactly
+// its output.
 //   stagegen <legend.txt> <stage folder>
 // The same descriptions always give the same files: all chance comes from a generator of its own,
 // seeded with the stage number. Before writing, each table is checked against its inventory and
@@ -16,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "cell_codes.h"
 #include "recipes.h"
 #include "stage_format.h"
+#include "stage_inventory.h"
 
 namespace stagegen {
 namespace {
@@ -28,18 +32,32 @@ constexpr int kHighestRow = 6;    // the highest row a surface may have
 constexpr int kPit = -1;          // a column with no ground at all
 constexpr int kMaxFall = 17;      // rows an actor may fall before it counts as fallen out
 
-constexpr int32_t kCodeSolid = 1;
-constexpr int32_t kCodeGround = 2;
-constexpr int32_t kCodeGroundStrip = 4;
-constexpr int32_t kCodeBossWall = 90;
+// An enemy cell's code is its kind, a breakable's 69 + its type. These few the layout places
+// with care of their own.
+constexpr int32_t kLeaper = 63;                      // leaps down onto the floor from far up
+constexpr int32_t kArenaBoss = 69;                   // the arenas' boss
+constexpr int32_t kFallingBomb = CellBreakableLast;  // falls from the sky and bursts on landing
+constexpr int32_t kInert = 50;                       // a code no rule names: it does nothing
 
-bool IsSolid(int32_t code) { return code >= -4 && code <= 4 && code != 0; }
-bool IsPlatform(int32_t code) { return code >= 11 && code <= 20; }
-bool IsStandable(int32_t code) { return IsSolid(code) || IsPlatform(code); }
-bool IsWalker(int32_t code) { return (code >= 6 && code <= 10) || (code >= 55 && code <= 62); }
+bool IsWalker(int32_t code) { return (code >= CellEnemy && code <= CellEnemyLast) || (code >= 55 && code < kLeaper); }
+bool IsStandingBreakable(int32_t code) { return code >= CellBreakable && code < kFallingBomb; }
 // Kinds whose hitbox reaches 7 px past the cell on each side: their floor probes lie in the
 // columns beside the cell.
-bool HasWidePads(int32_t code) { return code >= 55 && code <= 69; }
+bool HasWidePads(int32_t code) { return code >= 55 && code <= kArenaBoss; }
+// Goals and help signs are pictures two cells tall that stand on something.
+bool StandsOnSomething(int32_t code) { return code == CellGoal || (code >= CellHelpSign && code <= CellHelpSignLast); }
+
+// The stage's counted cells by code, in code order.
+std::map<int32_t, int> CountsByCode(const StageInventory& inventory) {
+  std::map<int32_t, int> counts;
+  for (const InventoryCount& counted : inventory.counted) counts[counted.code] += counted.count;
+  return counts;
+}
+
+// The wall at the map's right end: the stage's last used column.
+int LastColumn(const StageInventory& inventory) {
+  return inventory.lastColumn >= 0 ? inventory.lastColumn : stagefmt::kFullWidth - 1;
+}
 
 // splitmix64: small, fast and the same on every machine.
 class Random {
@@ -75,14 +93,16 @@ struct Platform {
 
 class Builder {
  public:
-  Builder(const Recipe& recipe, std::vector<std::string>* problems)
-      : recipe_(recipe), random_(0x5A4E4452454Cull * 1000003ull + static_cast<uint64_t>(recipe.stageId)),
-        problems_(problems), width_(recipe.width), cells_(static_cast<size_t>(kRows * recipe.width), 0) {}
+  Builder(const Recipe& recipe, const StageInventory& inventory, std::vector<std::string>* problems)
+      : recipe_(recipe), inventory_(inventory), counts_(CountsByCode(inventory)),
+        random_(0x5A4E4452454Cull * 1000003ull + static_cast<uint64_t>(recipe.stageId)), problems_(problems),
+        width_(inventory.width), cells_(static_cast<size_t>(kRows * inventory.width), 0) {}
 
   std::vector<int32_t> Build() {
-    for (const FixedCell& cell : recipe_.fixed) {
-      if (cell.code == 550 && gate_ < 0) gate_ = cell.column;
-      if (cell.code == 1111 && std::find(checkpoints_.begin(), checkpoints_.end(), cell.column) == checkpoints_.end()) {
+    for (const InventoryCell& cell : inventory_.fixed) {
+      if (cell.code == CellBossGate && gate_ < 0) gate_ = cell.column;
+      if (cell.code == CellCheckpoint &&
+          std::find(checkpoints_.begin(), checkpoints_.end(), cell.column) == checkpoints_.end()) {
         checkpoints_.push_back(cell.column);
       }
     }
@@ -104,7 +124,9 @@ class Builder {
     if (row < 0 || row >= kRows || column < 0 || column >= width_) return;
     cells_[static_cast<size_t>(row * width_ + column)] = code;
   }
-  void Problem(const std::string& text) { problems_->push_back("stage " + std::to_string(recipe_.stageId) + ": " + text); }
+  void Problem(const std::string& text) {
+    problems_->push_back("stage " + std::to_string(inventory_.stageId) + ": " + text);
+  }
 
   bool ActorFree(int column) const {
     for (auto [first, last] : noActors_) {
@@ -128,16 +150,16 @@ class Builder {
   }
 
   void BuildRoad() {
-    rightWall_ = gate_ >= 0 ? gate_ - 10 : recipe_.lastColumn;
+    rightWall_ = gate_ >= 0 ? gate_ - 10 : LastColumn(inventory_);
     surface_.assign(static_cast<size_t>(width_), kPit);
     locked_.assign(static_cast<size_t>(width_), false);
 
     // The start: flat ground under the columns where the players drop in, and room around them.
     // Stage 0 keeps its first 76 columns flat: the tutorial's first lessons are walking and
     // jumping on even ground.
-    const int startEnd = recipe_.stageId == 0 ? 75 : 27;
+    const int startEnd = inventory_.stageId == 0 ? 75 : 27;
     Lock(0, startEnd, kFloorRow);
-    noActors_.push_back({0, recipe_.stageId == 0 ? 75 : 30});
+    noActors_.push_back({0, inventory_.stageId == 0 ? 75 : 30});
     // A restart from a checkpoint at column c puts the players at columns c+18..c+21.
     for (int c : checkpoints_) {
       Lock(c + 14, c + 26, kFloorRow);
@@ -147,18 +169,17 @@ class Builder {
       Lock(gate_ - 31, rightWall_ - 1, kFloorRow);
       noActors_.push_back({gate_ - 31, width_ - 1});
     }
-    auto standsOnSomething = [](const FixedCell& cell) { return cell.code == 99 || (cell.code >= 501 && cell.code <= 506); };
-    for (const FixedCell& cell : recipe_.fixed) {
-      if (standsOnSomething(cell) && cell.stand == Stand::Ground) {
+    for (const InventoryCell& cell : inventory_.fixed) {
+      if (StandsOnSomething(cell.code) && cell.stand == Stand::Ground) {
         Lock(cell.column - 2, cell.column + 3, cell.row + 2);
-      } else if (standsOnSomething(cell) && cell.stand == Stand::Platform) {
+      } else if (StandsOnSomething(cell.code) && cell.stand == Stand::Platform) {
         // Clear of higher ground on both sides, so the way below passes under it.
         Lock(cell.column - 6, cell.column + 7, kFloorRow);
       }
-      if (cell.code == 22) Lock(cell.column - 5, cell.column + 5, kFloorRow);
+      if (cell.code == CellPlatformJoint) Lock(cell.column - 5, cell.column + 5, kFloorRow);
     }
-    for (const FixedCell& cell : recipe_.fixed) {
-      if (standsOnSomething(cell) && cell.stand != Stand::None) continue;
+    for (const InventoryCell& cell : inventory_.fixed) {
+      if (StandsOnSomething(cell.code) && cell.stand != Stand::None) continue;
       if (cell.row <= kFloorRow && cell.column < rightWall_) {
         // A trigger or boss cell in the air needs air in its column.
         for (int c = cell.column - 1; c <= cell.column + 1; ++c) {
@@ -167,11 +188,9 @@ class Builder {
       }
     }
 
-    // Kind 63 needs a long even floor left of its cell to come down on.
-    const size_t leapers = recipe_.counts.find("63:") == std::string::npos
-                               ? 0
-                               : static_cast<size_t>(std::stoi(recipe_.counts.substr(recipe_.counts.find("63:") + 3)));
-    for (size_t i = 0; i < leapers; ++i) {
+    // The leaper needs a long even floor left of its cell to come down on.
+    const auto leapers = counts_.find(kLeaper);
+    for (int i = 0; leapers != counts_.end() && i < leapers->second; ++i) {
       for (int attempt = 0; attempt < 400; ++attempt) {
         const int column = random_.Range(60, rightWall_ - 40);
         bool free = ActorFree(column);
@@ -203,33 +222,33 @@ class Builder {
       Set(surface_[c], c, recipe_.surface);
       for (int row = surface_[c] + 1; row <= kFloorRow; ++row) Set(row, c, recipe_.fill);
     }
-    for (int row = 0; row <= kFloorRow; ++row) Set(row, 0, kCodeSolid);
+    for (int row = 0; row <= kFloorRow; ++row) Set(row, 0, CellSolid);
     // The right end: a full-height wall, and behind a boss arena solid rock up to the map's end.
     for (int c = rightWall_; c <= (gate_ >= 0 ? width_ - 1 : rightWall_); ++c) {
-      for (int row = 0; row <= kFloorRow; ++row) Set(row, c, kCodeGround);
+      for (int row = 0; row <= kFloorRow; ++row) Set(row, c, CellGroundTile);
     }
     if (gate_ >= 0) BuildBossArena();
 
     AddPlatforms();
-    for (const FixedCell& cell : recipe_.fixed) {
+    for (const InventoryCell& cell : inventory_.fixed) {
       if (cell.stand != Stand::Platform) continue;
       Platform stand{cell.row + 2, std::max(1, cell.column - 1), cell.column + 2};
       // A stand next to a boss arena stops short of its closing wall, which must reach the floor.
-      while (stand.last > cell.column + 1 && Get(stand.row, stand.last) == kCodeBossWall) --stand.last;
+      while (stand.last > cell.column + 1 && Get(stand.row, stand.last) == CellBossWall) --stand.last;
       for (int c = stand.first; c <= stand.last; ++c) Set(stand.row, c, recipe_.platform);
       platforms_.push_back(stand);
     }
-    for (const FixedCell& cell : recipe_.fixed) {
-      if (cell.code != 22) continue;
+    for (const InventoryCell& cell : inventory_.fixed) {
+      if (cell.code != CellPlatformJoint) continue;
       // The joint makes the platform strip on both sides of it look whole.
-      for (int c = cell.column - 3; c <= cell.column + 3; ++c) Set(cell.row, c, 12);
+      for (int c = cell.column - 3; c <= cell.column + 3; ++c) Set(cell.row, c, CellPlatformStrip);
       platforms_.push_back({cell.row, cell.column - 3, cell.column - 1});
       platforms_.push_back({cell.row, cell.column + 1, cell.column + 3});
     }
-    if (recipe_.caveCeiling) {
-      for (int c = 0; c < width_; ++c) Set(0, c, kCodeGroundStrip);
+    if (inventory_.caveCeiling) {
+      for (int c = 0; c < width_; ++c) Set(0, c, CellGroundStrip);
     }
-    for (const FixedCell& cell : recipe_.fixed) Set(cell.row, cell.column, cell.code);
+    for (const InventoryCell& cell : inventory_.fixed) Set(cell.row, cell.column, cell.code);
   }
 
   // Free terrain, left to right: flat runs, steps of one or two rows and a few pits that a
@@ -342,7 +361,7 @@ class Builder {
   // wall at its left closes when the battle begins; the right wall stands at gate-10.
   void BuildBossArena() {
     const int left = gate_ - 30;
-    for (int row = 0; row < kFloorRow; ++row) Set(row, left, kCodeBossWall);
+    for (int row = 0; row < kFloorRow; ++row) Set(row, left, CellBossWall);
     if (recipe_.arena != ArenaKind::Tiered) return;
     // Eight -55 bosses drop in at column 297 from up to 11 rows above the map. Each falls out
     // (and so dies and ends the stage) once it is more than 550 px below the row it runs from,
@@ -353,7 +372,7 @@ class Builder {
     // inside the arena, save for the shaft at columns 296..298 through which they enter.
     const int bossColumn = 297;
     for (int c = left + 1; c < rightWall_; ++c) {
-      if (c < bossColumn - 1 || c > bossColumn + 1) Set(0, c, kCodeGround);
+      if (c < bossColumn - 1 || c > bossColumn + 1) Set(0, c, CellGroundTile);
       Set(6, c, recipe_.platform);
     }
     platforms_.push_back({6, left + 1, bossColumn - 1});
@@ -375,15 +394,15 @@ class Builder {
     surface_[0] = kPit;
     surface_[29] = kPit;
     for (int row = 0; row < kFloorRow; ++row) {
-      Set(row, 0, kCodeSolid);
-      Set(row, 29, kCodeSolid);
+      Set(row, 0, CellSolid);
+      Set(row, 29, CellSolid);
     }
-    for (int c = 0; c < 30; ++c) Set(kFloorRow, c, 3);
+    for (int c = 0; c < 30; ++c) Set(kFloorRow, c, CellStageBlock);
     // Stage 6 and SURVIVAL place the players at columns 14..16, the DARK MODE arenas at 18..21;
     // no platform hangs over them.
-    const bool darkArena = recipe_.stageId >= 100;
+    const bool darkArena = inventory_.stageId >= 100;
     std::vector<Platform> arena;
-    if (recipe_.stageId == 99) {
+    if (inventory_.stageId == 99) {
       arena = {{10, 2, 6}, {10, 24, 27}, {7, 7, 10}, {7, 19, 22}};
     } else if (darkArena) {
       arena = {{10, 2, 6}, {10, 24, 27}, {7, 7, 11}, {7, 23, 25}};
@@ -391,11 +410,11 @@ class Builder {
       arena = {{10, 2, 6}, {10, 23, 27}, {7, 7, 10}, {7, 19, 22}};
     }
     for (const Platform& p : arena) {
-      for (int c = p.first; c <= p.last; ++c) Set(p.row, c, 11);
+      for (int c = p.first; c <= p.last; ++c) Set(p.row, c, CellPlatform);
       platforms_.push_back(p);
     }
     noActors_.push_back(darkArena ? std::pair{16, 23} : std::pair{12, 18});
-    for (const FixedCell& cell : recipe_.fixed) Set(cell.row, cell.column, cell.code);
+    for (const InventoryCell& cell : inventory_.fixed) Set(cell.row, cell.column, cell.code);
   }
 
   // ---------------------------------------------------------------------------------------------
@@ -458,20 +477,14 @@ class Builder {
   }
 
   void PlaceCounted() {
-    std::map<int32_t, int> counts;
-    std::istringstream in(recipe_.counts);
-    std::string item;
-    while (in >> item) {
-      const size_t colon = item.find(':');
-      counts[std::stoi(item.substr(0, colon))] += std::stoi(item.substr(colon + 1));
-    }
+    std::map<int32_t, int>& counts = counts_;
 
-    // Kind 63 leaps from far up: 200 px left and 15 rows down of its cell, then up and onto the
+    // The leaper comes from far up: 200 px left and 15 rows down of its cell, then up and onto the
     // first floor under it. Its cell goes in row 0 (row 1 under a cave ceiling) over ten columns
     // of even floor at row 12 or 13 with open air above.
-    if (counts.count(63)) {
+    if (counts.count(kLeaper)) {
       std::vector<Spot> spots;
-      const int row = recipe_.caveCeiling ? 1 : 0;
+      const int row = inventory_.caveCeiling ? 1 : 0;
       // It comes down about seven columns left of its cell: not among the players at the start.
       for (int c = 45; c + 2 < rightWall_; ++c) {
         bool good = ActorFree(c) && ActorFree(c - 7);
@@ -481,25 +494,25 @@ class Builder {
         }
         if (good) spots.push_back({row, c});
       }
-      for (const Spot& spot : Spread(spots, counts[63], 12)) Set(spot.row, spot.column, 63);
+      for (const Spot& spot : Spread(spots, counts[kLeaper], 12)) Set(spot.row, spot.column, kLeaper);
     }
 
     // Falling bombs start in row 1, fall and drift about four columns left, and burst where they
     // land: over even ground, never over a pit.
-    if (counts.count(73)) {
+    if (counts.count(kFallingBomb)) {
       std::vector<Spot> spots;
       for (int c = 8; c + 1 < rightWall_; ++c) {
         bool good = ActorFree(c) && ActorFree(c - 6);
         for (int x = c - 6; x <= c && good; ++x) good = surface_[x] != kPit && surface_[x] == surface_[c];
         if (good) spots.push_back({1, c});
       }
-      for (const Spot& spot : Spread(spots, counts[73], 5)) Set(spot.row, spot.column, 73);
+      for (const Spot& spot : Spread(spots, counts[kFallingBomb], 5)) Set(spot.row, spot.column, kFallingBomb);
     }
 
     // Enemies: spread over ground and platforms, kinds mixed.
     std::vector<int32_t> enemies;
     for (auto [code, number] : counts) {
-      if (IsWalker(code) || code == 69) enemies.insert(enemies.end(), static_cast<size_t>(number), code);
+      if (IsWalker(code) || code == kArenaBoss) enemies.insert(enemies.end(), static_cast<size_t>(number), code);
     }
     random_.Shuffle(enemies);
     std::vector<Spot> enemySpots = StandingSpots(true);
@@ -509,7 +522,7 @@ class Builder {
 
     // Breakable objects stand on the ground or on platforms.
     std::vector<int32_t> breakables;
-    for (int32_t code : {70, 71, 72}) {
+    for (int32_t code = CellBreakable; IsStandingBreakable(code); ++code) {
       if (counts.count(code)) breakables.insert(breakables.end(), static_cast<size_t>(counts[code]), code);
     }
     random_.Shuffle(breakables);
@@ -518,13 +531,14 @@ class Builder {
       Set(chosenBreakables[i].row, chosenBreakables[i].column, breakables[i]);
     }
 
-    // Code 50 does nothing at all; its seven cells lie in row 11, in open air.
-    if (counts.count(50)) {
+    // The inert cells lie in their row, in open air.
+    if (counts.count(kInert)) {
       std::vector<Spot> spots;
+      const int row = inventory_.inertRow;
       for (int c = 2; c + 1 < rightWall_; ++c) {
-        if (surface_[c] != kPit && surface_[c] > 11) spots.push_back({11, c});
+        if (surface_[c] != kPit && surface_[c] > row) spots.push_back({row, c});
       }
-      for (const Spot& spot : Spread(spots, counts[50], 30)) Set(spot.row, spot.column, 50);
+      for (const Spot& spot : Spread(spots, counts[kInert], 30)) Set(spot.row, spot.column, kInert);
     }
 
     PlaceItems(counts);
@@ -539,7 +553,8 @@ class Builder {
       if (surface_[c] == kPit || (c >= 14 && c <= 25) || random_.Below(100) >= 8) continue;
       const int row = surface_[c] - 1;
       if (Get(row, c) != 0) continue;
-      const int32_t code = random_.Below(4) == 0 ? 30 + random_.Below(4) : 34 + random_.Below(6);
+      const int32_t code = random_.Below(4) == 0 ? CellAnimatedDecoration + random_.Below(4)
+                                                 : CellStaticDecoration + random_.Below(6);
       Set(row, c, code);
     }
   }
@@ -557,13 +572,13 @@ class Builder {
   // Items in arcs one to four rows over a surface, within a single jump of both characters.
   void PlaceItems(const std::map<int32_t, int>& counts) {
     std::vector<int32_t> items;
-    for (int32_t code : {5, 40, 41}) {
+    for (int32_t code : {CellSpOrb, CellSmallHeal, CellBigHeal}) {
       auto found = counts.find(code);
       if (found != counts.end()) items.insert(items.end(), static_cast<size_t>(found->second), code);
     }
     random_.Shuffle(items);
     size_t next = 0;
-    const int topRow = recipe_.caveCeiling ? 2 : 1;
+    const int topRow = inventory_.caveCeiling ? 2 : 1;
     auto usable = [&](int row, int column, int base) {
       return row >= topRow && row < base && Get(row, column) == 0;
     };
@@ -588,6 +603,8 @@ class Builder {
   }
 
   const Recipe& recipe_;
+  const StageInventory& inventory_;
+  std::map<int32_t, int> counts_;
   Random random_;
   std::vector<std::string>* problems_;
   int width_;
@@ -606,8 +623,8 @@ class Builder {
 
 class Checker {
  public:
-  Checker(const Recipe& recipe, const std::vector<int32_t>& cells, std::vector<std::string>* problems)
-      : recipe_(recipe), cells_(cells), width_(recipe.width), problems_(problems) {}
+  Checker(const StageInventory& inventory, const std::vector<int32_t>& cells, std::vector<std::string>* problems)
+      : inventory_(inventory), cells_(cells), width_(inventory.width), problems_(problems) {}
 
   void Run() {
     CheckCounts();
@@ -624,35 +641,27 @@ class Checker {
     if (row < 0 || row >= kRows || column < 0 || column >= width_) return 0;
     return cells_[static_cast<size_t>(row * width_ + column)];
   }
-  void Problem(const std::string& text) { problems_->push_back("stage " + std::to_string(recipe_.stageId) + ": " + text); }
+  void Problem(const std::string& text) {
+    problems_->push_back("stage " + std::to_string(inventory_.stageId) + ": " + text);
+  }
   static std::string At(int row, int column) { return "(" + std::to_string(row) + ", " + std::to_string(column) + ")"; }
 
   // Surface row of a column: the top of its ground, or -1 when the column has none.
   int SurfaceOf(int column) const {
     for (int row = 1; row <= kFloorRow; ++row) {
-      if (IsSolid(Get(row, column)) && !IsSolid(Get(row - 1, column))) return row;
+      if (IsSolidCode(Get(row, column)) && !IsSolidCode(Get(row - 1, column))) return row;
     }
     return -1;
   }
 
   void CheckCounts() {
-    std::map<int32_t, int> expected;
-    std::istringstream in(recipe_.counts);
-    std::string item;
-    while (in >> item) {
-      const size_t colon = item.find(':');
-      expected[std::stoi(item.substr(0, colon))] += std::stoi(item.substr(colon + 1));
-    }
-    for (const FixedCell& cell : recipe_.fixed) ++expected[cell.code];
-    static const std::vector<int32_t> kCounted = {5,  6,  7,  8,  9,   10,  22,  40,  41,  50,   55,  56,  57, 58, 59,
-                                                  60, 61, 62, 63, 69,  70,  71,  72,  73,  99,   501, 502, 503,
-                                                  504, 505, 506, 550, 888, 900, 901, 910, 911, 928, 1111, -6, -55};
     std::map<int32_t, int> actual;
     for (int32_t code : cells_) ++actual[code];
-    for (int32_t code : kCounted) {
-      if (actual[code] != expected[code]) {
+    for (int32_t code : InventoryCodes()) {
+      const int expected = ExpectedCount(inventory_, code);
+      if (actual[code] != expected) {
         Problem("code " + std::to_string(code) + " appears " + std::to_string(actual[code]) + " times, not " +
-                std::to_string(expected[code]));
+                std::to_string(expected));
       }
     }
     static const std::set<int32_t> kNever = {-3, -4, 13, 14, 15, 16, 17, 18, 19, 20, 80, 81, 82, 83, 84, 85, 86,
@@ -660,7 +669,7 @@ class Checker {
     for (int32_t code : cells_) {
       if (kNever.count(code)) Problem("code " + std::to_string(code) + " has no place in a table");
     }
-    for (const FixedCell& cell : recipe_.fixed) {
+    for (const InventoryCell& cell : inventory_.fixed) {
       if (Get(cell.row, cell.column) != cell.code) Problem("fixed cell " + At(cell.row, cell.column) + " lost");
     }
   }
@@ -674,22 +683,25 @@ class Checker {
       const int32_t code = cells_[static_cast<size_t>(i)];
       const int row = i / width_;
       const int column = i % width_;
-      const bool consumer = IsWalker(code) || code == 63 || code == 69 || code == 888 || code == -55 || code == -6;
+      const bool consumer = IsWalker(code) || code == kLeaper || code == kArenaBoss || code == CellWaveReserve ||
+                            code == CellBossMinus55 || code == CellBossMinus6;
       if (consumer) lastConsumer = i;
-      if (code == 901 || code == 910) firstSpawn = std::min(firstSpawn, i);
-      if (consumer || code == 900 || code == 901 || code == 911) enemyIndices += code == 888 ? 6 : 1;
-      if (code == 910) enemyIndices += 15;
-      if (code >= 70 && code <= 73) ++breakableIndices;
-      if (code == 73 && row > 1) Problem("falling bomb at " + At(row, column) + " below row 1");
-      if (code == 928 && row == kRows - 1) Problem("heal spawner in the bottom row");
-      if (code == 50 && (row != 11 || recipe_.stageId != 4)) Problem("code 50 at " + At(row, column));
-      if (code == 22 && !(recipe_.stageId == 110 && row == 12 && column == 40)) Problem("code 22 at " + At(row, column));
+      if (code == CellBossSpawnMinus7 || code == CellFinalBossSpawn) firstSpawn = std::min(firstSpawn, i);
+      if (consumer || code == CellBossSpawnMinus6 || code == CellBossSpawnMinus7 || code == CellBossMinion) {
+        enemyIndices += code == CellWaveReserve ? 6 : 1;
+      }
+      if (code == CellFinalBossSpawn) enemyIndices += 15;
+      if (code >= CellBreakable && code <= CellBreakableLast) ++breakableIndices;
+      if (code == kFallingBomb && row > 1) Problem("falling bomb at " + At(row, column) + " below row 1");
+      if (code == CellHealSpawner && row == kRows - 1) Problem("heal spawner in the bottom row");
+      if (code == kInert && row != inventory_.inertRow) Problem("code 50 at " + At(row, column));
+      if (code == CellPlatformJoint && !IsFixedAt(row, column)) Problem("code 22 at " + At(row, column));
     }
     if (firstSpawn < lastConsumer) Problem("a boss spawn cell comes before an enemy cell in row-major order");
     if (enemyIndices > 399 || breakableIndices > 399) Problem("more records than the pools hold");
-    if (recipe_.caveCeiling) {
+    if (inventory_.caveCeiling) {
       for (int c = 0; c < width_; ++c) {
-        if (Get(0, c) != kCodeGroundStrip) Problem("cave ceiling broken at column " + std::to_string(c));
+        if (Get(0, c) != CellGroundStrip) Problem("cave ceiling broken at column " + std::to_string(c));
       }
     }
   }
@@ -697,12 +709,12 @@ class Checker {
   void CheckEnds() {
     if (width_ == 30) {
       for (int row = 0; row <= 12; ++row) {
-        if (Get(row, 0) <= 0 || !IsSolid(Get(row, 0)) || Get(row, 29) <= 0 || !IsSolid(Get(row, 29))) {
+        if (Get(row, 0) <= 0 || !IsSolidCode(Get(row, 0)) || Get(row, 29) <= 0 || !IsSolidCode(Get(row, 29))) {
           Problem("arena wall open at row " + std::to_string(row));
         }
       }
       for (int c = 0; c < 30; ++c) {
-        if (Get(kFloorRow, c) != 3) Problem("arena floor open at column " + std::to_string(c));
+        if (Get(kFloorRow, c) != CellStageBlock) Problem("arena floor open at column " + std::to_string(c));
         for (int row = 14; row < kRows; ++row) {
           if (Get(row, c) != 0) Problem("arena cell below the floor at " + At(row, c));
         }
@@ -713,10 +725,10 @@ class Checker {
     for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
       if (cells_[static_cast<size_t>(i)] != 0) last = std::max(last, i % width_);
     }
-    if (last != recipe_.lastColumn) Problem("last used column " + std::to_string(last));
+    if (last != LastColumn(inventory_)) Problem("last used column " + std::to_string(last));
     for (int row = 0; row <= kFloorRow; ++row) {
-      if (!IsSolid(Get(row, 0))) Problem("left end open at row " + std::to_string(row));
-      if (!IsSolid(Get(row, RightEnd()))) Problem("right end open at row " + std::to_string(row));
+      if (!IsSolidCode(Get(row, 0))) Problem("left end open at row " + std::to_string(row));
+      if (!IsSolidCode(Get(row, RightEnd()))) Problem("right end open at row " + std::to_string(row));
     }
   }
 
@@ -729,7 +741,7 @@ class Checker {
         continue;
       }
       for (int row = 5; row < floor; ++row) {
-        if (IsStandable(Get(row, c))) Problem(what + ": something at " + At(row, c) + " over the players");
+        if (IsStandableCode(Get(row, c))) Problem(what + ": something at " + At(row, c) + " over the players");
       }
     }
     for (int c = std::max(1, first - 4); c <= std::min(width_ - 1, last + 4); ++c) {
@@ -738,13 +750,15 @@ class Checker {
   }
 
   void CheckStarts() {
-    if (recipe_.stageId == 6 || recipe_.stageId == 99) {
+    if (inventory_.stageId == 6 || inventory_.stageId == 99) {
       CheckDropZone(14, 16, "start");
     } else {
       CheckDropZone(18, 21, "start");
     }
-    for (const FixedCell& cell : recipe_.fixed) {
-      if (cell.code == 1111 && cell.row == kRows - 1) CheckDropZone(cell.column + 18, cell.column + 21, "restart");
+    for (const InventoryCell& cell : inventory_.fixed) {
+      if (cell.code == CellCheckpoint && cell.row == kRows - 1) {
+        CheckDropZone(cell.column + 18, cell.column + 21, "restart");
+      }
     }
   }
 
@@ -760,7 +774,7 @@ class Checker {
       if (here < 0) {
         ++pitWidth;
         for (int row = 1; row < kRows; ++row) {
-          if (IsStandable(Get(row, c)) && row >= kHighestRow) Problem("pit column " + std::to_string(c) + " not open");
+          if (IsStandableCode(Get(row, c)) && row >= kHighestRow) Problem("pit column " + std::to_string(c) + " not open");
         }
         continue;
       }
@@ -775,21 +789,21 @@ class Checker {
     }
     for (int row = 14; row < kRows; ++row) {
       for (int c = 0; c < width_; ++c) {
-        if (IsStandable(Get(row, c))) Problem("ground below the floor row at " + At(row, c));
+        if (IsStandableCode(Get(row, c))) Problem("ground below the floor row at " + At(row, c));
       }
     }
     for (int row = 0; row < kHighestRow; ++row) {
       for (int c = 0; c < width_; ++c) {
-        if (IsPlatform(Get(row, c))) Problem("platform above row 6 at " + At(row, c));
+        if (IsPlatformCode(Get(row, c))) Problem("platform above row 6 at " + At(row, c));
       }
     }
   }
 
   int RightEnd() const {
-    for (const FixedCell& cell : recipe_.fixed) {
-      if (cell.code == 550) return cell.column - 10;
+    for (const InventoryCell& cell : inventory_.fixed) {
+      if (cell.code == CellBossGate) return cell.column - 10;
     }
-    return recipe_.lastColumn;
+    return LastColumn(inventory_);
   }
 
   // Every enemy and standing object falls onto something within its fall-out limit.
@@ -797,12 +811,12 @@ class Checker {
     for (int row = 0; row < kRows; ++row) {
       for (int c = 0; c < width_; ++c) {
         const int32_t code = Get(row, c);
-        if (!(IsWalker(code) || code == 69 || (code >= 70 && code <= 72))) continue;
+        if (!(IsWalker(code) || code == kArenaBoss || IsStandingBreakable(code))) continue;
         std::vector<int> probes = HasWidePads(code) ? std::vector<int>{c - 1, c + 1} : std::vector<int>{c};
         bool lands = false;
         for (int x : probes) {
           for (int y = row + 1; y <= std::min(kFloorRow, row + kMaxFall); ++y) {
-            if (IsStandable(Get(y, x))) {
+            if (IsStandableCode(Get(y, x))) {
               lands = true;
               break;
             }
@@ -814,22 +828,28 @@ class Checker {
   }
 
   void CheckStands() {
-    for (const FixedCell& cell : recipe_.fixed) {
-      const bool stands = cell.code == 99 || (cell.code >= 501 && cell.code <= 506);
-      if (!stands || cell.stand == Stand::None) continue;
+    for (const InventoryCell& cell : inventory_.fixed) {
+      if (!StandsOnSomething(cell.code) || cell.stand == Stand::None) continue;
       for (int c = cell.column; c <= cell.column + 1; ++c) {
         const int32_t under = Get(cell.row + 2, c);
-        if (cell.stand == Stand::Ground ? !IsSolid(under) : !IsPlatform(under)) {
+        if (cell.stand == Stand::Ground ? !IsSolidCode(under) : !IsPlatformCode(under)) {
           Problem("nothing under the goal or sign at " + At(cell.row, cell.column));
         }
-        if (IsStandable(Get(cell.row, c)) || IsStandable(Get(cell.row + 1, c))) {
+        if (IsStandableCode(Get(cell.row, c)) || IsStandableCode(Get(cell.row + 1, c))) {
           Problem("ground inside the picture at " + At(cell.row, cell.column));
         }
       }
     }
   }
 
-  const Recipe& recipe_;
+  bool IsFixedAt(int row, int column) const {
+    for (const InventoryCell& cell : inventory_.fixed) {
+      if (cell.row == row && cell.column == column) return true;
+    }
+    return false;
+  }
+
+  const StageInventory& inventory_;
   const std::vector<int32_t>& cells_;
   int width_;
   std::vector<std::string>* problems_;
@@ -852,25 +872,26 @@ std::string Ruler(int width, bool tens) {
   return "// " + line + "\n";
 }
 
-std::string Render(const Recipe& recipe, const std::vector<int32_t>& cells, const std::map<int32_t, char>& chars,
-                   std::vector<std::string>* problems) {
+std::string Render(const Recipe& recipe, const StageInventory& inventory, const std::vector<int32_t>& cells,
+                   const std::map<int32_t, char>& chars, std::vector<std::string>* problems) {
+  const int width = inventory.width;
   std::ostringstream out;
   char name[16];
   std::snprintf(name, sizeof(name), "%d", recipe.stageId);
   out << "// Stage " << name << ": " << recipe.title << ".\n";
-  if (recipe.sameAs >= 0) {
-    out << "@stage " << recipe.stageId << "\n@same-as " << recipe.sameAs << "\n";
+  if (inventory.sameAs >= 0) {
+    out << "@stage " << recipe.stageId << "\n@same-as " << inventory.sameAs << "\n";
     return out.str();
   }
   out << "// Written by tools/stagegen from its description of the stage; edit freely by hand.\n";
-  out << "@stage " << recipe.stageId << "\n@width " << recipe.width << "\n";
-  out << Ruler(recipe.width, true) << Ruler(recipe.width, false);
+  out << "@stage " << recipe.stageId << "\n@width " << width << "\n";
+  out << Ruler(width, true) << Ruler(width, false);
   for (int row = 0; row < kRows; ++row) {
     char label[8];
     std::snprintf(label, sizeof(label), "%02d ", row);
     out << label;
-    for (int c = 0; c < recipe.width; ++c) {
-      const int32_t code = cells[static_cast<size_t>(row * recipe.width + c)];
+    for (int c = 0; c < width; ++c) {
+      const int32_t code = cells[static_cast<size_t>(row * width + c)];
       auto found = chars.find(code);
       if (found == chars.end()) {
         problems->push_back("stage " + std::to_string(recipe.stageId) + ": code " + std::to_string(code) +
@@ -915,23 +936,29 @@ int Main(int argc, char** argv) {
 
   std::vector<std::string> problems;
   std::vector<std::pair<std::string, std::string>> files;
-  for (const Recipe& recipe : Recipes()) {
-    std::vector<int32_t> cells;
-    if (recipe.sameAs < 0) {
-      Builder builder(recipe, &problems);
-      cells = builder.Build();
-      Checker(recipe, cells, &problems).Run();
+  for (int i = 0; i < kStageInventoryCount; ++i) {
+    const StageInventory& inventory = kStageInventory[i];
+    const Recipe* recipe = FindRecipe(inventory.stageId);
+    if (recipe == nullptr) {
+      problems.push_back("stage " + std::to_string(inventory.stageId) + ": no description");
+      continue;
     }
-    const std::string text = Render(recipe, cells, chars, &problems);
+    std::vector<int32_t> cells;
+    if (inventory.sameAs < 0) {
+      Builder builder(*recipe, inventory, &problems);
+      cells = builder.Build();
+      Checker(inventory, cells, &problems).Run();
+    }
+    const std::string text = Render(*recipe, inventory, cells, chars, &problems);
     char fileName[32];
-    std::snprintf(fileName, sizeof(fileName), "stage_%03d.txt", recipe.stageId);
+    std::snprintf(fileName, sizeof(fileName), "stage_%03d.txt", inventory.stageId);
     const std::string path = std::string(argv[2]) + "/" + fileName;
     // The text must read back as the same table.
     stagefmt::StageFile parsed;
     if (!stagefmt::ParseStageFile(text, path, legend, &parsed, &errors)) {
       for (const auto& error : errors) problems.push_back(error.ToString());
       errors.clear();
-    } else if (recipe.sameAs < 0 && parsed.cells != cells) {
+    } else if (inventory.sameAs < 0 && parsed.cells != cells) {
       problems.push_back(path + ": does not read back as the table built");
     }
     files.emplace_back(path, text);

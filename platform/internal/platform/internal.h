@@ -96,7 +96,7 @@ void SoundReset();     // frees every sound
 void InputReset();
 
 // ---------------------------------------------------------------------------------------------
-// The call log: what the game asked of the platform, for tests (enabled by the headless backend).
+// The call log: what the game asked of the platform, for tests (kept by the headless backend).
 struct LoggedCall {
   std::string function;
   std::vector<long long> args;
@@ -105,7 +105,7 @@ struct LoggedCall {
   int blendMode = 0;
   int blendParam = 0;
 };
-bool CallLogEnabled();
+// Hands the call to the backend when it keeps a log (Backend::RecordsCalls).
 void LogCall(const char* function, std::vector<long long> args, std::string text = {},
              int handle = 0);
 // Remembers which file a handle was loaded from, for the log.
@@ -158,6 +158,30 @@ class Backend {
   // The seed of the generator behind GetRand, asked for at every PlatformInit. Unless a backend
   // says otherwise, one from the system's entropy (EntropySeed), so no two runs draw alike.
   virtual uint64_t StartSeed();
+
+  // What the platform asks its backend as it works. The answers given here are a program's; the
+  // headless backend gives others where its tests ask it to.
+  // Whether the back buffer can be chosen as the draw screen (SetDrawScreen) and cleared
+  // (ClearDrawScreen): it always can, being the platform's own memory.
+  virtual bool CanSelectDrawScreen() { return true; }
+  virtual bool CanClearDrawScreen() { return true; }
+  // Whether drawing calls write their pixels into the frame buffer (they check their arguments
+  // and are logged either way).
+  virtual bool DrawsPixels() { return true; }
+  // Whether a replaced file (save.ini) waits for the disk before it takes the old one's place.
+  virtual bool SyncsReplacedFiles() { return true; }
+  // GetRand(max): 0 to max from the generator seeded at PlatformInit (0 when max <= 0).
+  virtual int Rand(int max);
+  // The running program's path, as GetModuleFileNameA reports it; empty when it cannot be found.
+  virtual std::string ProgramPath();
+  // Whether the platform's calls are recorded (the call log), and the record of one.
+  virtual bool RecordsCalls() { return false; }
+  virtual void RecordCall(LoggedCall) {}
+  // Without an audio device the core mixes each frame's 1/60 s of sound at ScreenFlip only to
+  // advance the voices; a backend that keeps what a device would have played is handed it
+  // (interleaved stereo at the mixer's rate).
+  virtual bool KeepsMixedSound() { return false; }
+  virtual void KeepMixedSound(const int16_t*, size_t) {}
 };
 Backend& ActiveBackend();
 // Which backend the platform runs on; a program installs one before PlatformInit.
@@ -176,35 +200,7 @@ void SetRandomState(const std::array<uint64_t, 4>& state);
 // where that is not available.
 uint64_t EntropySeed();
 
-}  // namespace platform
-
-namespace platform {
-
-// Knobs of the core that the headless backend turns for tests.
-struct CoreHooks {
-  bool failInit = false;
-  bool failSetDrawScreen = false;
-  bool failClear = false;
-  bool logCalls = false;
-  // Drawing calls check their arguments and are logged as ever, but leave the frame buffer alone:
-  // for searches that play many frames and never look at them.
-  bool skipPixels = false;
-  // Replaced files are written without waiting for the disk: for tests and searches that write
-  // the save file at every frame of a sequence and never pull the plug.
-  bool skipFileSync = false;
-  std::vector<std::pair<int, int>> randScript;  // (n, value), served from the front
-  size_t randScriptPos = 0;
-  std::vector<std::string> randMismatches;
-  std::vector<int> waitCalls;
-  std::vector<LoggedCall> log;
-  std::string modulePath;  // when set, the program's path that GetModuleFileNameA reports
-  // Without an audio device, ScreenFlip mixes each frame's sound into this instead of only
-  // advancing it: what a device would have played.
-  bool captureMix = false;
-  std::vector<int16_t> capturedMix;
-};
-CoreHooks& Hooks();
-// Everything the core keeps back to its start values (settings, init flag, hooks, generator).
+// Everything the core keeps back to its start values (settings, init flag, generator).
 void ResetCore();
 
 }  // namespace platform

@@ -347,7 +347,7 @@ RunOutcome ReplayRun(const InputRecording& input) {
   ProgramHarness h;
   headless::SetFileSync(false);      // save.ini is read back, but never after a power cut
   headless::SetPixelsDrawn(false);   // the state is compared, not the pictures ...
-  platform::Hooks().logCalls = false;  // ... nor the calls made
+  headless::SetCallsLogged(false);    // ... nor the calls made
   h.KeepRecording(false);
   h.SeedRand(input.randSeed);
   if (!input.randScript.empty()) h.ScriptRand(input.randScript);

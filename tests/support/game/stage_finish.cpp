@@ -441,12 +441,12 @@ class Searcher {
   // A search plays many frames nobody looks at: no call log, no pixels, and the save file that
   // the sequences write at every frame not waited for on the disk.
   void Quiet() {
-    platform::Hooks().logCalls = false;
+    headless::SetCallsLogged(false);
     headless::SetPixelsDrawn(false);
     headless::SetFileSync(false);
   }
   void Unquiet() {
-    platform::Hooks().logCalls = logCallsBefore_;
+    headless::SetCallsLogged(logCallsBefore_);
     headless::SetPixelsDrawn(pixelsBefore_);
     headless::SetFileSync(fileSyncBefore_);
   }
@@ -659,7 +659,7 @@ class Searcher {
   std::shared_ptr<const Snapshot> here_;  // the state to search from, when not a fresh start
   RouteGoal goal_ = RouteGoal::Finish;
   // The platform's call log and pixels as the caller had them.
-  bool logCallsBefore_ = platform::Hooks().logCalls;
+  bool logCallsBefore_ = headless::CallsLogged();
   bool pixelsBefore_ = headless::PixelsDrawn();
   bool fileSyncBefore_ = headless::FileSync();
   Target target_;

@@ -416,7 +416,7 @@ class Explorer {
 void StartStage(int32_t stageId, int32_t character, float checkpointX) {
   PrepareStageStart(stageId, character, checkpointX);
   SetupStage();
-  platform::Hooks().logCalls = false;
+  headless::SetCallsLogged(false);
 }
 
 // Spots side by side on one row, as (row, first column, last column), row by row.
@@ -472,7 +472,7 @@ ReachReport CheckStageReach(int32_t stageId, int32_t character, const StageTable
   explorer.Judge();
   report.ran = true;
   SetStageTableOverride(nullptr);
-  platform::Hooks().logCalls = true;
+  headless::SetCallsLogged(true);
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return report;
 }

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "cell_codes.h"
+
 namespace {
 
 constexpr int kRows = 24;
@@ -21,9 +23,6 @@ int32_t At(const StageTable& t, int row, int column) {
   return t.cells[row * t.width + column];
 }
 
-bool Solid(int32_t code) { return code >= -4 && code <= 4 && code != 0; }
-bool Platform(int32_t code) { return code >= 11 && code <= 20; }
-bool Standable(int32_t code) { return Solid(code) || Platform(code); }
 // Solid cells that nothing in play breaks.
 bool FirmSolid(int32_t code) { return code >= 1 && code <= 4; }
 
@@ -60,7 +59,7 @@ bool FreeCode(int32_t code) {
 // The first row from `from` down to the bottom whose cell in `column` holds a floor, or -1.
 int FirstStandable(const StageTable& t, int column, int from, int to = kRows - 1) {
   for (int row = std::max(from, 0); row <= to; ++row) {
-    if (Standable(At(t, row, column))) return row;
+    if (IsStandableCode(At(t, row, column))) return row;
   }
   return -1;
 }
@@ -369,7 +368,7 @@ void Checker::SealedLeftEnd() {
 
 int Checker::ArenaFloor(int gate) const {
   for (int row = kHighestSurfaceRow; row <= kLowestSurfaceRow; ++row) {
-    if (Solid(At(t_, row, gate - 20))) return row;
+    if (IsSolidCode(At(t_, row, gate - 20))) return row;
   }
   return -1;
 }
@@ -409,7 +408,7 @@ void Checker::SealedRightEnd() {
 // A boss that runs `runRow` in the probe columns falls from there to the first floor below; it
 // must meet one on screen before it falls out, or its death by falling clears the stage.
 void Checker::BossLands(int row, int column, int runRow, std::vector<int> probes, const char* boss) {
-  if (runRow >= 0 && Solid(At(t_, runRow, column))) {
+  if (runRow >= 0 && IsSolidCode(At(t_, runRow, column))) {
     Fault(row, column) << boss << " runs in row " << runRow << ", inside the ground";
     return;
   }
@@ -450,7 +449,7 @@ void Checker::BossArena() {
     int from = left >= 0 ? left + 1 : gate - 29;
     int to = right >= 0 ? right - 1 : gate - 10;
     for (int column = from; column <= to; ++column) {
-      if (!FirmSolid(At(t_, floor, column)) || Solid(At(t_, floor - 1, column))) {
+      if (!FirmSolid(At(t_, floor, column)) || IsSolidCode(At(t_, floor - 1, column))) {
         Fault(floor, column) << "the arena floor is not flat unbreakable ground in row " << floor << " here ("
                              << At(t_, floor - 1, column) << " over " << At(t_, floor, column) << ")";
       }
@@ -483,14 +482,14 @@ void Checker::SurfaceRows() {
   int end = std::min(RightEnd(), t_.width - 1);
   for (int column = 1; column < end; ++column) {
     for (int row = 1; row < kHighestSurfaceRow; ++row) {
-      if (Standable(At(t_, row, column)) && !Standable(At(t_, row - 1, column))) {
+      if (IsStandableCode(At(t_, row, column)) && !IsStandableCode(At(t_, row - 1, column))) {
         Fault(row, column) << "a surface in row " << row << ", above row 6";
       }
     }
     for (int row = kLowestSurfaceRow + 1; row < kRows; ++row) {
       int32_t code = At(t_, row, column);
-      if (Platform(code)) Fault(row, column) << "a platform below the screen";
-      if (Solid(code) && !Solid(At(t_, row - 1, column))) {
+      if (IsPlatformCode(code)) Fault(row, column) << "a platform below the screen";
+      if (IsSolidCode(code) && !IsSolidCode(At(t_, row - 1, column))) {
         Fault(row, column) << "solid ground below the screen that is no fill under a surface";
       }
     }
@@ -502,7 +501,7 @@ void Checker::OpenPits() {
   for (int column = 1; column < end; ++column) {
     if (!PitColumn(t_, column)) continue;
     for (int row = kLowestSurfaceRow + 1; row < kRows; ++row) {
-      if (Standable(At(t_, row, column))) Fault(row, column) << "the pit catches a falling player below the screen";
+      if (IsStandableCode(At(t_, row, column))) Fault(row, column) << "the pit catches a falling player below the screen";
     }
     int floor = -1;
     for (int side = 1; side < t_.width && floor < 0; ++side) {
@@ -581,13 +580,13 @@ void Checker::GoalsOnSurfaces() {
       // probes from a floor three rows below, so a sign may hang one row above its stand.
       const bool sign = code != 99;
       for (int part : {column, column + 1}) {
-        const bool floorBelow = Standable(At(t_, row + 2, part)) ||
-                                (sign && !Solid(At(t_, row + 2, part)) && Standable(At(t_, row + 3, part)));
+        const bool floorBelow = IsStandableCode(At(t_, row + 2, part)) ||
+                                (sign && !IsSolidCode(At(t_, row + 2, part)) && IsStandableCode(At(t_, row + 3, part)));
         if (!floorBelow) {
           Fault(row, column) << "code " << code << " has no floor two rows below it, at (" << row + 2 << ", " << part
                              << ")";
         }
-        if (Solid(At(t_, row + 1, part)) || (part != column && Solid(At(t_, row, part)))) {
+        if (IsSolidCode(At(t_, row + 1, part)) || (part != column && IsSolidCode(At(t_, row, part)))) {
           Fault(row, column) << "code " << code << "'s picture overlaps the ground in column " << part;
         }
       }

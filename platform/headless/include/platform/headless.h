@@ -59,6 +59,11 @@ bool FileSync();
 void CaptureMix(bool capture);
 std::vector<int16_t> TakeCapturedMix();
 
+// Whether the platform's calls go into the call log (they do unless turned off): runs that never
+// read the log turn it off, as a program has none.
+void SetCallsLogged(bool logged);
+bool CallsLogged();
+
 // The generator's position, and putting one back (not the script's).
 std::array<uint64_t, 4> RandState();
 void SetRandState(const std::array<uint64_t, 4>& state);

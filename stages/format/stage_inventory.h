@@ -1,6 +1,7 @@
 // What every stage table must hold: the cells counted per stage, the cells fixed at their place,
 // the stages that play another's table and the stages that end early on the right. One row per
-// table, in stage order; the level rules (stage_rules.h) read it.
+// table, in stage order. stagegen places these cells and checks what it wrote against them; the
+// level tests hold the compiled tables to them.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,15 @@ struct InventoryCount {
   int count;
 };
 
+// What a goal or a help sign stands on: a stretch of ground at its row + 2, a short platform at
+// that row (so the way underneath stays open), or nothing in particular (it may hang in the air).
+enum class Stand { None, Ground, Platform };
+
 struct InventoryCell {
   int row;
   int column;
   int32_t code;
+  Stand stand = Stand::None;
 };
 
 struct StageInventory {
