@@ -1,4 +1,4 @@
-# Checks every #include of os/, archive/, platform/ and game/ against the layers and the game's
+# Checks every #include of os/, archive/, platform/, stages/format/ and game/ against the layers
 # areas described in the README, and fails on the first file that breaks them (every offending
 # include is listed).
 #
@@ -14,7 +14,7 @@ if(NOT SOURCE_DIR)
 endif()
 
 set(include_roots os/include archive/include platform/include platform/internal
-    platform/headless/include platform/desktop/include game)
+    platform/headless/include platform/desktop/include stages/format game)
 
 # Layers and areas a file belongs to, by where it lives.
 function(part_of path out)
@@ -30,6 +30,8 @@ function(part_of path out)
     set(part desktop)
   elseif(path MATCHES "^platform/")
     set(part platform)
+  elseif(path MATCHES "^stages/format/")
+    set(part stage_format)
   elseif(path MATCHES "^game/([a-z]+)/")
     set(part ${CMAKE_MATCH_1})
   else()
@@ -39,13 +41,16 @@ function(part_of path out)
 endfunction()
 
 # What each part may include besides itself.
-set(game_below platform)  # plus archive/include/archive/file_access.h, below
+# The game sees the platform and the level format (cell codes, the stage text's parser), which
+# depends on nothing of the project.
+set(game_below platform stage_format)  # plus archive/include/archive/file_access.h, below
 set(may_os "")
 set(may_archive os)
 set(may_platform archive os platform_internal)
 set(may_platform_internal platform archive os)
 set(may_headless platform platform_internal archive os)
 set(may_desktop platform platform_internal archive os)
+set(may_stage_format "")
 set(may_common ${game_below})
 set(may_world common ${game_below})
 set(play_areas actors pools players play)
@@ -60,6 +65,7 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/os/*.h ${SOURCE_DIR}/os/*.cpp
      ${SOURCE_DIR}/archive/*.h ${SOURCE_DIR}/archive/*.cpp
      ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp
+     ${SOURCE_DIR}/stages/format/*.h ${SOURCE_DIR}/stages/format/*.cpp
      ${SOURCE_DIR}/game/*.h ${SOURCE_DIR}/game/*.cpp)
 list(SORT sources)
 

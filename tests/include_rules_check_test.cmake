@@ -13,7 +13,7 @@ set(headers
     platform/internal/platform/internal.h platform/headless/include/platform/headless.h
     platform/desktop/include/platform/desktop.h
     game/common/c.h game/world/w.h game/actors/a.h game/pools/p.h game/players/pl.h
-    game/play/pa.h game/front/f.h game/app/ap.h)
+    game/play/pa.h game/front/f.h game/app/ap.h stages/format/cell_codes.h)
 
 # file | included header ("" quoted, <> system) | what the check must say (empty: allowed)
 set(cases
@@ -46,7 +46,12 @@ set(cases
     "archive/case.cpp|\"os/services.h\"|"
     "archive/case2.cpp|\"platform/platform.h\"|archive may not use platform"
     "os/case.cpp|\"archive/archive.h\"|os may not use archive"
-    "game/play/case7.cpp|\"nowhere.h\"|in none of the layers' folders")
+    "game/play/case7.cpp|\"nowhere.h\"|in none of the layers' folders"
+    "game/play/case8.cpp|\"cell_codes.h\"|"
+    "game/world/case4.cpp|\"cell_codes.h\"|"
+    "stages/format/case.cpp|\"platform/platform.h\"|stage_format may not use platform"
+    "stages/format/case2.cpp|\"play/pa.h\"|stage_format may not use play"
+    "platform/case5.cpp|\"cell_codes.h\"|platform may not use stage_format")
 
 # Sets path, header and says (empty for an allowed include) from one row of the cases.
 macro(parse_case case)
