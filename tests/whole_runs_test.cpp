@@ -114,7 +114,7 @@ bool PitAhead(const Player& p, int direction) {
   const int feetRow = static_cast<int>(std::floor(p.bodyBox.bottom / kCellSize));
   for (int row = feetRow; row < feetRow + 4; ++row) {
     const int32_t code = CellAt(row, column);
-    if (IsSolidCode(code) || IsPlatformCode(code)) return false;
+    if (IsStandableCode(code)) return false;
   }
   return true;
 }

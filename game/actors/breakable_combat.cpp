@@ -53,7 +53,7 @@ bool SolidAt(int64_t x, float y) { return IsSolidCode(CellAtPoint(x, y)); }
 
 bool GroundAt(int64_t x, float y) {
   const int32_t code = CellAtPoint(x, y);
-  return IsSolidCode(code) || IsPlatformCode(code);
+  return IsStandableCode(code);
 }
 
 // 22 x 32 pixels inside the object's 32-pixel cell box.

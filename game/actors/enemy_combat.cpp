@@ -244,7 +244,7 @@ void ResolveStomp(Enemy& enemy, const Box& hit) {
 
 bool GroundAt(float x, float y) {
   const int32_t code = CellAtScreen(x, y);
-  return IsSolidCode(code) || IsPlatformCode(code);
+  return IsStandableCode(code);
 }
 
 void ResolveFloor(Enemy& enemy, const Box& hit) {

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "stage_inventory.h"
+
 namespace stagefmt {
 
 std::string Diagnostic::ToString() const {
@@ -19,14 +21,12 @@ std::string Diagnostic::ToString() const {
 }
 
 const std::vector<ExpectedTable>& ExpectedTables() {
+  // The stage tables and their widths are the inventory's rows: one list of stages for the
+  // compiler, the generator and the level tests.
   static const std::vector<ExpectedTable> tables = [] {
     std::vector<ExpectedTable> list;
-    for (int id = 0; id <= 5; ++id) list.push_back({id, kFullWidth});
-    list.push_back({6, kArenaWidth});
-    list.push_back({10, kFullWidth});
-    list.push_back({99, kArenaWidth});
-    for (int id = 100; id <= 120; ++id) {
-      list.push_back({id, id == 108 || id == 120 ? kArenaWidth : kFullWidth});
+    for (int i = 0; i < kStageInventoryCount; ++i) {
+      list.push_back({kStageInventory[i].stageId, kStageInventory[i].width});
     }
     return list;
   }();
