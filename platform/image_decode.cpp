@@ -73,10 +73,7 @@ bool DecodePngInto(PngState* s) {
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colorType = 0;
   png_get_IHDR(s->png, s->info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-  if (!SizeAllowed(width, height)) {
-    s->why = kTooLarge;
-    return false;
-  }
+  if (!SizeAllowed(width, height)) return false;
   const bool tRNS = png_get_valid(s->png, s->info, PNG_INFO_tRNS) != 0;
   s->image->hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || tRNS;
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s->png);
@@ -110,28 +107,32 @@ bool DecodePngInto(PngState* s) {
 }
 
 bool DecodePng(const uint8_t* data, size_t size, DecodedImage* image, const char** why) {
-  *why = "the PNG is damaged";
-  PngState state;
-  state.data = data;
-  state.size = size;
-  state.image = image;
-  state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-  if (state.png == nullptr) return false;
-  state.info = png_create_info_struct(state.png);
-  bool ok = state.info != nullptr && DecodePngInto(&state);
-  png_destroy_read_struct(&state.png, &state.info, nullptr);
-  if (!ok) *why = state.why;
-  // libpng refuses a header over its limits as invalid: tell a picture too large from one that
-  // is damaged by the size its header gives (width and height follow the signature and the
-  // IHDR chunk's length and type).
-  if (!ok && size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+  // libpng refuses a header over its limits as invalid: a picture too large is told from one
+  // that is damaged by the size its header gives (width and height follow the signature and the
+  // IHDR chunk's length and type), before libpng is asked.
+  if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
     auto be32 = [&](size_t at) {
       return uint64_t{data[at]} << 24 | uint64_t{data[at + 1]} << 16 | uint64_t{data[at + 2]} << 8 |
              data[at + 3];
     };
     const uint64_t width = be32(16), height = be32(20);
-    if (width > 0 && height > 0 && !SizeAllowed(width, height)) *why = kTooLarge;
+    if (width > 0 && height > 0 && !SizeAllowed(width, height)) {
+      *why = kTooLarge;
+      return false;
+    }
   }
+  PngState state;
+  state.data = data;
+  state.size = size;
+  state.image = image;
+  state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  bool ok = false;
+  if (state.png != nullptr) {
+    state.info = png_create_info_struct(state.png);
+    ok = state.info != nullptr && DecodePngInto(&state);
+    png_destroy_read_struct(&state.png, &state.info, nullptr);
+  }
+  if (!ok) *why = state.why;
   return ok;
 }
 
