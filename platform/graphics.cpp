@@ -66,19 +66,19 @@ std::unique_ptr<Picture> LoadPicture(const char* path) {
   const bool companionRead = ReadFileThroughTable(companionPath.c_str(), &bytes);
   if (!loaded) return nullptr;
   DecodedImage companion;
-  if (companionRead && !DecodeImage(bytes.data(), bytes.size(), &companion, &why)) {
-    ReportLoadFailure("alpha picture", companionPath.c_str(), why);
-  } else if (companionRead &&
-             (companion.width != image.width || companion.height != image.height)) {
-    ReportLoadFailure("alpha picture", companionPath.c_str(),
-                      "its size differs from the picture's");
-  }
-  if (companionRead && companion.width == image.width && companion.height == image.height) {
-    for (size_t i = 0; i < image.pixels.size(); ++i) {
-      uint32_t alpha = (companion.pixels[i] >> 16) & 0xFFu;
-      image.pixels[i] = (image.pixels[i] & 0x00FFFFFFu) | (alpha << 24);
+  if (companionRead) {
+    if (!DecodeImage(bytes.data(), bytes.size(), &companion, &why)) {
+      ReportLoadFailure("alpha picture", companionPath.c_str(), why);
+    } else if (companion.width != image.width || companion.height != image.height) {
+      ReportLoadFailure("alpha picture", companionPath.c_str(),
+                        "its size differs from the picture's");
+    } else {
+      for (size_t i = 0; i < image.pixels.size(); ++i) {
+        uint32_t alpha = (companion.pixels[i] >> 16) & 0xFFu;
+        image.pixels[i] = (image.pixels[i] & 0x00FFFFFFu) | (alpha << 24);
+      }
+      image.hasAlpha = true;
     }
-    image.hasAlpha = true;
   }
 
   auto picture = std::make_unique<Picture>();
