@@ -62,9 +62,7 @@ start() {
 
 # find_window <program>: sets window to the id of the shown window, or reports it missing.
 find_window() {
-  window=""
-  if wait_until shown_window >/dev/null; then window=$(shown_window); fi
-  if [ -n "$window" ]; then
+  if wait_window; then
     pass "$1 opened a window named \"Zandrel\" (after $(seconds_since "$run_started_ms") s)"
     return 0
   fi
@@ -107,27 +105,7 @@ running() {
 }
 
 # finish <how>: waits for the program to end, then checks its exit code and save.ini.
-finish() {
-  local how=$1 code size asked_ms
-  asked_ms=$(now_ms)
-  if ! wait_until ended; then
-    fail "$how: still running $waited s later"
-    kill -KILL "$game_pid"
-    wait "$game_pid" 2>/dev/null
-    game_pid=""
-    return
-  fi
-  wait "$game_pid"
-  code=$?
-  game_pid=""
-  if [ "$code" -eq 0 ]; then
-    pass "$how: exit code 0 (ended $(seconds_since "$asked_ms") s after being asked)"
-  else
-    fail "$how: exit code $code"
-  fi
-  size=$(stat -c %s save.ini 2>/dev/null || echo "no")
-  if [ "$size" = 904 ]; then pass "$how: save.ini is 904 bytes"; else fail "$how: save.ini: $size bytes"; fi
-}
+finish() { wait_exit "$1" && check_save "$1" save.ini; }
 
 # geometry <id>: prints "x y width height" of a window.
 geometry() {
@@ -249,21 +227,14 @@ done
 # told <name> <folder> <expected file>: runs Zandrel from its folder until its window shows,
 # closes it, and compares its standard error with the expected lines.
 told() {
-  local name=$1 folder=$2 expected=$3 code
+  local name=$1 folder=$2 expected=$3
   runs=$((runs + 1))
   (cd "$folder" && exec ./Zandrel) >"$work/run$runs-$name.out" 2>"$work/$name.err" &
   game_pid=$!
   run_started_ms=$(now_ms)
   echo "run $runs: Zandrel with $name started (pid $game_pid)"
   if find_window "Zandrel with $name"; then "$poke" close "$window"; fi
-  if ! wait_until ended; then
-    fail "$name: still running $waited s after being asked to close"
-    kill -KILL "$game_pid"
-  fi
-  wait "$game_pid"
-  code=$?
-  game_pid=""
-  if [ "$code" -eq 0 ]; then pass "$name: exit code 0"; else fail "$name: exit code $code"; fi
+  wait_exit "$name"
   if cmp -s "$expected" "$work/$name.err"; then
     pass "$name: standard error says what is wrong ($(wc -l <"$work/$name.err") line(s))"
   else

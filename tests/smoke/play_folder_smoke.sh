@@ -63,9 +63,7 @@ cd "$work/elsewhere" || exit 1
 "$play" "$game/Zandrel" >"$work/play.log" 2>&1 &
 game_pid=$!
 
-window=""
-if wait_until shown_window >/dev/null; then window=$(shown_window); fi
-[ -n "$window" ] || give_up "no window named \"Zandrel\" within $wait_s s"
+wait_window || give_up "no window named \"Zandrel\" within $wait_s s"
 
 if wait_until read_since "$title"; then
   pass "the start-up read data/image/Title.png beside the program"
@@ -87,16 +85,9 @@ else
 fi
 
 "$poke" close "$window" >/dev/null 2>&1
-if wait_until ended; then
-  wait "$game_pid"
-  code=$?
-  game_pid=""
-  if [ "$code" -eq 0 ]; then pass "closed: exit code 0"; else fail "closed: exit code $code"; fi
-  size=$(stat -c %s "$game/save.ini" 2>/dev/null || echo "no")
-  if [ "$size" = 904 ]; then pass "save.ini beside the program is 904 bytes"; else fail "save.ini: $size bytes"; fi
+if wait_exit "closed"; then
+  check_save "beside the program" "$game/save.ini"
   if [ -e "$work/elsewhere/save.ini" ]; then fail "save.ini was written into the starting directory"; fi
-else
-  fail "still running $waited s after the close"
 fi
 
 [ "$failures" -eq 0 ]

@@ -1,6 +1,6 @@
 # shellcheck shell=bash disable=SC2034  # what it sets is read by the tests that source it
 # What the desktop smoke tests share: the bounded waits, the report of each check, a virtual X
-# server and the look for the game's window. Sourced by each test after it has read its arguments;
+# server, the look for the game's window and the checks of how the program ended. Sourced by each test after it has read its arguments;
 # it leaves the current directory as it found it.
 
 here=$(pwd)
@@ -122,5 +122,43 @@ shown_window() {
   [ -n "$id" ] && echo "$id"
 }
 
+# wait_window: sets window to the id of the shown window named "Zandrel", waiting for it; fails
+# when none is shown within the wait.
+wait_window() {
+  window=""
+  if wait_until shown_window >/dev/null; then window=$(shown_window); fi
+  [ -n "$window" ]
+}
+
 # ended: whether the program under test has ended.
 ended() { ! kill -0 "$game_pid" 2>/dev/null; }
+
+# wait_exit <what>: waits for the program under test to end, then checks that its exit code is 0.
+# One still running after the wait is reported and killed, and then wait_exit fails.
+wait_exit() {
+  local asked_ms code
+  asked_ms=$(now_ms)
+  if ! wait_until ended; then
+    fail "$1: still running $waited s later"
+    kill -KILL "$game_pid"
+    wait "$game_pid" 2>/dev/null
+    game_pid=""
+    return 1
+  fi
+  wait "$game_pid"
+  code=$?
+  game_pid=""
+  if [ "$code" -eq 0 ]; then
+    pass "$1: exit code 0 (ended $(seconds_since "$asked_ms") s after being asked)"
+  else
+    fail "$1: exit code $code"
+  fi
+  return 0
+}
+
+# check_save <what> <file>: checks that the program left a save.ini of 904 bytes there.
+check_save() {
+  local size
+  size=$(stat -c %s "$2" 2>/dev/null || echo "no")
+  if [ "$size" = 904 ]; then pass "$1: save.ini is 904 bytes"; else fail "$1: save.ini: $size bytes"; fi
+}
