@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Play's checks beyond the normal test run: the random-input soak over every stage table
-# (tests/play_soak_test.cpp), the SURVIVAL and crowded-map soaks (tests/survival_soak_test.cpp)
+# (tests/play_soak_test.cpp), the SURVIVAL and crowded-map soaks (tests/survival_soak_test.cpp),
 # the end-to-end runs through the frame loop (tests/play_through_test.cpp), the recorded whole
 # runs of every mode (tests/recorded_runs_test.cpp, which must end as recorded in this build too)
 # and a short run of the long soak (tests/long_soak_test.cpp; the long one is tools/soak.sh),
