@@ -3,7 +3,8 @@
 # and column.
 
 # The parser and the cell codes' names (format/) are shared by the game, stagec and stagegen; the
-# stage inventory (what each table holds) by stagegen and the level tests.
+# stage inventory (what each table holds) by stagegen and the level tests, and its rows are the
+# list of tables, with their widths, that stagec expects.
 add_library(zandrel_stage_format STATIC ${CMAKE_CURRENT_SOURCE_DIR}/stages/format/stage_format.cpp
                                         ${CMAKE_CURRENT_SOURCE_DIR}/stages/format/cell_codes.cpp
                                         ${CMAKE_CURRENT_SOURCE_DIR}/stages/format/stage_inventory.cpp)

@@ -1,6 +1,5 @@
 #include "players/apil.h"
 
-#include "actors/enemy.h"
 #include "common/numbers.h"
 #include "platform/platform.h"
 #include "players/apil_feedback.h"
@@ -23,25 +22,13 @@ constexpr int32_t kSuperFinisherTicks = -20;  // the finisher runs 28 frames bef
 
 bool Held(const Player& p, int32_t binding) { return BindingHeld(p, binding); }
 
-void ClearLiveHits(Player& p) {
-  p.liveHit1 = 0;
-  p.liveHit2 = 0;
-  p.liveHit3 = 0;
-}
-
-// What every attack's start resets: each enemy and breakable may be hit again, the clock and
-// pose start over, and a dash, dodge or held jump ends.
+// What every attack's start resets: what either character's does, and an air dodge or a held
+// jump ends too.
 void ResetForAttack(Player& p, int index) {
-  ClearHitFlags(index);
-  p.animTime = 0.0f;
-  p.dashing = 0;
-  p.evadeLatch = 0;
+  ResetForMoveStart(p, index);
   p.airDodging = 0;
   p.airDodgeLatch = 0;
   p.jumpLatch = 0;
-  ClearLiveHits(p);
-  p.animColumn = 0;
-  p.bufferedAction = BufferedNone;
 }
 
 // What every swing's start does: the reset, and Left or Right lunges the swing that way.

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "actors/enemy.h"
 #include "common/numbers.h"
 #include "platform/platform.h"
 #include "players/input.h"
@@ -26,6 +27,18 @@ constexpr int32_t kCutInFrames = 50;
 
 Player& SlotOf(int index, Player& record) {
   return index >= 0 && index < kPlayerSlotCount ? Players.PlayerSlots[index] : record;
+}
+
+void ResetForMoveStart(Player& p, int index) {
+  ClearHitFlags(index);
+  p.animTime = 0.0f;
+  p.dashing = 0;
+  p.evadeLatch = 0;
+  p.liveHit1 = 0;
+  p.liveHit2 = 0;
+  p.liveHit3 = 0;
+  p.animColumn = 0;
+  p.bufferedAction = BufferedNone;
 }
 
 Box PlaceBox(const Player& p, float left, float right, float top, float bottom) {

@@ -16,6 +16,11 @@ Box PlaceBox(const Player& p, float left, float right, float top, float bottom);
 // The same for a row given facing right: facing left mirrors it about the body's centre.
 Box PlaceFacingBox(const Player& p, float left, float right, float top, float bottom);
 
+// What the start of either character's attacks resets: every enemy and breakable may be hit
+// again, the clock and its column restart, a dash and the evade latch end, the live hits 1 to 3
+// end and the buffer empties.
+void ResetForMoveStart(Player& p, int index);
+
 // The action clock's column, the clock truncated; true when it has reached `endColumn`, the end
 // of the action.
 bool AdvanceColumn(Player& p, int32_t endColumn);

@@ -27,7 +27,7 @@ bool Held(const Player& p, int32_t binding) { return BindingHeld(p, binding); }
 // (attack2).
 void StartComboStep(Player& p, int index) {
   const KeyBindingSet& keys = SaveData.keyBindings;
-  PrepareYomeMove(p, index);
+  ResetForMoveStart(p, index);
   if (p.airborne != 0) p.vy = kAirStepLift;
   if (Held(p, keys.left)) p.vx = -kStepLunge;
   if (Held(p, keys.right)) p.vx = kStepLunge;

@@ -1,6 +1,5 @@
 #include "players/yome_feedback.h"
 
-#include "actors/enemy.h"
 #include "common/numbers.h"
 #include "players/motion_common.h"
 #include "players/yome.h"
@@ -16,22 +15,9 @@ void SpawnYomeBurst(Player& record, YomeBurstEvent event) {
   SpawnBodyBurst(record, kYomeBursts[event].source, kYomeBursts[event].dy);
 }
 
-void PrepareYomeMove(Player& record, int index) {
-  Player& p = record;
-  ClearHitFlags(index);
-  p.animTime = 0.0f;
-  p.dashing = 0;
-  p.evadeLatch = 0;
-  p.liveHit1 = 0;
-  p.liveHit2 = 0;
-  p.liveHit3 = 0;
-  p.animColumn = 0;
-  p.bufferedAction = BufferedNone;
-}
-
 void StartYomeShotStance(Player& record, int index, float airLift) {
   Player& p = record;
-  PrepareYomeMove(p, index);
+  ResetForMoveStart(p, index);
   p.vx = 0.0f;
   p.attack1 = 0;
   p.comboStep = 0;

@@ -9,9 +9,6 @@
 void PlayYomeSounds(YomeSoundEvent event);
 // A burst of five particles of the event's style under the body box of the last collision.
 void SpawnYomeBurst(Player& record, YomeBurstEvent event);
-// What a combo step and the shot stance clear at their start: every enemy and breakable may be
-// hit again, the clock restarts, a dash and the live hits 1 to 3 end, the buffer empties.
-void PrepareYomeMove(Player& record, int index);
 // Starts the shot stance, cutting any combo step or dash short; `airLift` is added to vy in the
 // air.
 void StartYomeShotStance(Player& record, int index, float airLift);

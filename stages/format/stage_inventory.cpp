@@ -15,7 +15,9 @@ std::vector<InventoryCell> InEightRows(int column, int32_t code, std::vector<Inv
   return cells;
 }
 
-std::vector<InventoryCell> Join(std::vector<InventoryCell> a, const std::vector<InventoryCell>& b) {
+// The rows of `a`, then those of `b`.
+template <typename Row>
+std::vector<Row> Join(std::vector<Row> a, const std::vector<Row>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
@@ -39,11 +41,6 @@ const std::vector<InventoryCell> kStage10Cells = {
     {23, 310, CellBossGate}, {23, 262, CellCheckpoint}, {11, 298, CellFinalBossSpawn}};
 // The arenas' boss, kind 69, in the top row of column 15.
 const std::vector<InventoryCell> kArenaBoss = {{0, 15, 69}};
-
-std::vector<InventoryCount> With(std::vector<InventoryCount> counts, const std::vector<InventoryCount>& more) {
-  counts.insert(counts.end(), more.begin(), more.end());
-  return counts;
-}
 
 }  // namespace
 
@@ -70,7 +67,7 @@ const StageInventory kStageInventory[] = {
     {4, 320, kStage4Counts, kStage4Cells, -1, -1, false, 11},
     {5, 320, kStage5Counts, kStage5Cells},
     {6, 30, {{CellSpOrb, 22}}, kArenaBoss},
-    {10, 320, With(kStage10Enemies, {{73, 14}, {CellSpOrb, 28}}), kStage10Cells},
+    {10, 320, Join(kStage10Enemies, {{73, 14}, {CellSpOrb, 28}}), kStage10Cells},
     {99, 30, {},
      {{3, 9, CellWaveReserve}, {3, 14, CellWaveReserve}, {3, 16, CellWaveReserve}, {3, 21, CellWaveReserve},
       {8, 4, CellWaveReserve}, {8, 26, CellWaveReserve}, {10, 15, CellWaveReserve}, {8, 15, CellHealSpawner}}},
@@ -101,7 +98,7 @@ const StageInventory kStageInventory[] = {
      Join({{8, 278, CellGoal, kPlatform}}, InEightRows(310, CellBossGate, InEightRows(297, CellBossMinus55)))},
     {116, 320, {{6, 8}, {57, 6}, {61, 7}, {62, 23}}, {{9, 120, CellGoal, kGround}}, 144},
     {117, 320, {{6, 1}, {72, 1}, {73, 27}}, {{9, 153, CellGoal, kGround}}, 156},
-    {118, 320, With(kStage10Enemies, {{73, 22}, {CellSpOrb, 28}}), kStage10Cells},
+    {118, 320, Join(kStage10Enemies, {{73, 22}, {CellSpOrb, 28}}), kStage10Cells},
     {119, 320, {{6, 1}, {9, 42}, {62, 9}}, {{7, 192, CellGoal, kGround}}, 195},
     {120, 30, {{CellSpOrb, 22}}, kArenaBoss},
 };

@@ -1,7 +1,7 @@
 // The description of every stage that stagegen builds: the knobs of its terrain. What the stage
 // holds, its counted and fixed cells, is its row of the stage inventory (stage_inventory.h). The
-// tables it writes are committed and may then be edited by hand; these and the inventory are what
-// a fresh generation starts from.
+// tables it writes are committed as they come out (stagegen_test holds them to it): a stage is
+// changed here or in the inventory, and stagegen run again.
 #pragma once
 
 #include <cstdint>
