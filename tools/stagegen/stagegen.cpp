@@ -883,7 +883,8 @@ std::string Render(const Recipe& recipe, const StageInventory& inventory, const 
     out << "@stage " << recipe.stageId << "\n@same-as " << inventory.sameAs << "\n";
     return out.str();
   }
-  out << "// Written by tools/stagegen from its description of the stage; edit freely by hand.\n";
+  out << "// Written by tools/stagegen from its description of the stage: change that and run it again\n"
+         "// (stagegen_test holds this file to its output).\n";
   out << "@stage " << recipe.stageId << "\n@width " << width << "\n";
   out << Ruler(width, true) << Ruler(width, false);
   for (int row = 0; row < kRows; ++row) {
