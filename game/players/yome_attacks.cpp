@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 
-#include "actors/enemy.h"
 #include "common/numbers.h"
 #include "players/input.h"
 #include "players/motion_common.h"
