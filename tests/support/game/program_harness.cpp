@@ -533,3 +533,9 @@ std::string ProgramHarness::StateDigest() const {
   line(SaveLine());
   return out;
 }
+
+std::string ProgramHarness::StateHash() const {
+  Hash hash;
+  for (char c : StateDigest()) hash << c;
+  return hash.Text();
+}
