@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -296,10 +295,9 @@ void PlayRun(ProgramHarness& h, const RunPlan& plan, RunLog& log) {
   log.frames = h.Frame();
 }
 
-SaveRecord ReadSaveFile(const std::string& path) {
+// save.ini's bytes, read after the exit, as the record they hold.
+SaveRecord SaveRecordOf(const std::string& bytes) {
   SaveRecord record{};
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes.size(), sizeof(SaveRecord));
   std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof(SaveRecord)));
   return record;
@@ -392,7 +390,7 @@ TEST_P(ArcadeRun, PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
     recording = h.Recording();
     ASSERT_EQ(h.End(), 0);
     saveBytes = ReadFileBytes(h.SaveFilePath());
-    const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
+    const SaveRecord saved = SaveRecordOf(saveBytes);
     EXPECT_EQ(saved.gameCleared, 1);
     const int32_t best = plan.players == 1 ? saved.bestArcade1P : saved.bestArcade2P;
     const int32_t other = plan.players == 1 ? saved.bestArcade2P : saved.bestArcade1P;
@@ -474,7 +472,7 @@ TEST(WholeRunsTest, SurvivalPlaysUntilThePlayerFallsAndKeepsTheScore) {
       log.frames = h.Frame();
       ASSERT_EQ(h.End(), 0);
       saveBytes = ReadFileBytes(h.SaveFilePath());
-      const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
+      const SaveRecord saved = SaveRecordOf(saveBytes);
       EXPECT_EQ(players == 1 ? saved.bestSurvival1P : saved.bestSurvival2P, scoreAtFall);
       EXPECT_EQ(players == 1 ? saved.bestSurvival2P : saved.bestSurvival1P, 0);
       EXPECT_EQ(saved.bestArcade1P, 0);
@@ -526,7 +524,7 @@ TEST_P(DarkModeRun, MarksItsStagesAndGathersDarkPower) {
     recording = h.Recording();
     ASSERT_EQ(h.End(), 0);
     saveBytes = ReadFileBytes(h.SaveFilePath());
-    const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
+    const SaveRecord saved = SaveRecordOf(saveBytes);
     for (int32_t s = 100; s <= 119; ++s) {
       int32_t expected = 0;
       if (c.plan.difficulty == DifficultyEasy && s <= 109) expected = 1;
