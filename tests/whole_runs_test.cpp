@@ -240,13 +240,10 @@ void PlayStageBySearch(ProgramHarness& h, RunLog& log, RouteGoal goal) {
   std::printf("[whole run] %s\n", route.Describe().c_str());
   log.framesSearched += route.framesSimulated;
   ASSERT_TRUE(route.finished) << route.Describe();
-  size_t next = 0;
-  uint32_t keys = 0;
   for (int f = 0; f < route.frames; ++f) {
     ASSERT_EQ(Progression.StageCleared, 0) << "the stage ended before the route did, at its frame " << f;
     ASSERT_EQ(Progression.PlayerDown, 0) << "P1 went down before the route ended, at its frame " << f;
-    while (next < route.inputs.size() && route.inputs[next].first <= f) keys = route.inputs[next++].second;
-    HoldRouteKeys(keys);
+    HoldRouteKeys(route.KeysAt(f));
     ASSERT_TRUE(h.RunFrame());
     log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
   }

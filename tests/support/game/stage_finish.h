@@ -73,6 +73,8 @@ struct RouteResult {
   long long framesSimulated = 0;  // frames of play the search ran
   double seconds = 0.0;       // the search's time
 
+  // The keys held in frame `frame` of the route: those of its last entry from that frame or before.
+  uint32_t KeysAt(int frame) const;
   // Finished the way the stage is meant to end, and no way found that clears it otherwise.
   bool Sound() const { return finished && broken.empty(); }
   // One line: stage, character, start point, pass/fail, and the how or why.
