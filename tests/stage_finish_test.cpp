@@ -197,7 +197,7 @@ std::vector<StageCharacter> EveryStageAndCharacter() {
 INSTANTIATE_TEST_SUITE_P(Stages, CompiledStageFinishTest, ::testing::ValuesIn(EveryStageAndCharacter()),
                          [](const ::testing::TestParamInfo<StageCharacter>& info) {
                            return "Stage" + std::to_string(info.param.stageId) +
-                                  (info.param.character == CharacterApil ? "Apil" : "Yome");
+                                  CharacterName(info.param.character);
                          });
 
 }  // namespace

@@ -325,7 +325,7 @@ RecordedRun RecordingOf(const RunPlan& plan, const RunLog& log, const InputRecor
   run.name = plan.name;
   run.about = {{"mode", ModeName(plan.mode)},
                {"players", std::to_string(plan.players)},
-               {"character", plan.character == CharacterApil ? "Apil" : "Yome"},
+               {"character", CharacterName(plan.character)},
                {"devices", plan.players == 1 ? "keyboard" : "pad 1 for P1, pad 2 for P2"}};
   if (plan.mode == Mode::DarkMode) {
     static const char* const kDifficulties[] = {"-", "Easy", "Normal", "Full"};

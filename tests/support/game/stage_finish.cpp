@@ -681,11 +681,11 @@ class Searcher {
   std::set<std::tuple<int, int, int, int, long long>> visited_;
 };
 
-const char* CharacterName(int32_t c) {
-  return c == CharacterApil ? "Apil" : c == CharacterYome ? "Yome" : "?";
-}
-
 }  // namespace
+
+const char* CharacterName(int32_t character) {
+  return character == CharacterApil ? "Apil" : character == CharacterYome ? "Yome" : "?";
+}
 
 StageEnd StageEndOf(int32_t stageId) {
   switch (stageId) {

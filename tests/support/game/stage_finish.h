@@ -92,6 +92,9 @@ struct RouteLimits {
 // right. Start point k >= 1 restarts with CheckpointX = 32 x the k-th column.
 std::vector<int> CheckpointColumns(const StageTable& table);
 
+// "Apil" or "Yome" ("?" for neither), as reports and test names give a character.
+const char* CharacterName(int32_t character);
+
 // Searches a route for `character` through stage `stageId` from start point `startCheckpoint`
 // (0: the stage start). `table`, when given, is played instead of the stage's own (its stageId
 // must be `stageId`).
