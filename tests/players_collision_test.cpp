@@ -49,12 +49,6 @@ class CollisionTest : public PlayTest {
   static void FillRow(int row, int32_t code) {
     for (int column = 0; column < kMapColumns; ++column) SetCellAt(row, column, code);
   }
-
-  static std::vector<std::string> VoicesPlayed() {
-    std::vector<std::string> voices;
-    for (const PlayCall& call : LoggedCalls({"PlaySoundMem"})) voices.push_back(call.what);
-    return voices;
-  }
 };
 
 // With CameraX 350 and x 350 the body spans world x 656..684: the left probes lie in column 20
@@ -505,14 +499,14 @@ TEST_F(CollisionTest, P1FallingPastY550DiesWithTheCharactersVoice) {
     record.hp = record.hpBar = 150.0f;
     ApplyPitRule(record, 0);
     EXPECT_FLOAT_EQ(record.hp, 150.0f);
-    EXPECT_TRUE(VoicesPlayed().empty());
+    EXPECT_TRUE(Sounds().empty());
 
     record.y = 550.5f;
     ApplyPitRule(record, 0);
     EXPECT_FLOAT_EQ(record.hp, 10.0f);
     EXPECT_FLOAT_EQ(record.hpBar, 10.0f);
     EXPECT_FLOAT_EQ(record.y, 550.5f);
-    EXPECT_EQ(VoicesPlayed(), std::vector<std::string>{c.voice});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{c.voice});
     const std::vector<PlayCall> plays = LoggedCalls({"PlaySoundMem"});
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].args[1], PLAYTYPE_BACK);
@@ -528,7 +522,7 @@ TEST_F(CollisionTest, P1InAPitIsDeadByTheSameFramesStatusStep) {
   EXPECT_EQ(Progression.PlayerDown, 1);
   EXPECT_EQ(record.animRow, 9999);
   // The pit's voice and the death's voice both start in this frame.
-  EXPECT_EQ(VoicesPlayed(), (std::vector<std::string>{"damage_03.wav", "damage_03.wav"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"damage_03.wav", "damage_03.wav"}));
 }
 
 TEST_F(CollisionTest, P2FallingPastY550IsPutBackBesideP1) {
@@ -550,7 +544,7 @@ TEST_F(CollisionTest, P2FallingPastY550IsPutBackBesideP1) {
   EXPECT_FLOAT_EQ(yome.x, 800.0f);
   EXPECT_FLOAT_EQ(yome.y, 224.0f - (744.0f - 555.0f));
   EXPECT_FLOAT_EQ(yome.hp, 42.0f);
-  EXPECT_TRUE(VoicesPlayed().empty());
+  EXPECT_TRUE(Sounds().empty());
   EXPECT_EQ(Progression.PlayerDown, 0);
 }
 

@@ -147,12 +147,9 @@ TEST_F(StageFinishTest, FromAStageUnderWayAFallIsFoundAndTheStateIsLeftAsItWas) 
                         fall.how.find("went down at column 32,") != std::string::npos;
   EXPECT_TRUE(inThePit) << fall.how;
   EXPECT_EQ(RouteEndState(), before);
-  size_t next = 0;
-  uint32_t keys = 0;
   for (int f = 0; f < fall.frames; ++f) {
     ASSERT_EQ(Progression.PlayerDown, 0) << "down before the route's end, at its frame " << f;
-    while (next < fall.inputs.size() && fall.inputs[next].first <= f) keys = fall.inputs[next++].second;
-    HoldRouteKeys(keys);
+    HoldRouteKeys(fall.KeysAt(f));
     ProcessMessage();
     RunGameplay();
   }
@@ -200,7 +197,7 @@ std::vector<StageCharacter> EveryStageAndCharacter() {
 INSTANTIATE_TEST_SUITE_P(Stages, CompiledStageFinishTest, ::testing::ValuesIn(EveryStageAndCharacter()),
                          [](const ::testing::TestParamInfo<StageCharacter>& info) {
                            return "Stage" + std::to_string(info.param.stageId) +
-                                  (info.param.character == CharacterApil ? "Apil" : "Yome");
+                                  CharacterName(info.param.character);
                          });
 
 }  // namespace

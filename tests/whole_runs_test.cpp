@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -241,13 +240,10 @@ void PlayStageBySearch(ProgramHarness& h, RunLog& log, RouteGoal goal) {
   std::printf("[whole run] %s\n", route.Describe().c_str());
   log.framesSearched += route.framesSimulated;
   ASSERT_TRUE(route.finished) << route.Describe();
-  size_t next = 0;
-  uint32_t keys = 0;
   for (int f = 0; f < route.frames; ++f) {
     ASSERT_EQ(Progression.StageCleared, 0) << "the stage ended before the route did, at its frame " << f;
     ASSERT_EQ(Progression.PlayerDown, 0) << "P1 went down before the route ended, at its frame " << f;
-    while (next < route.inputs.size() && route.inputs[next].first <= f) keys = route.inputs[next++].second;
-    HoldRouteKeys(keys);
+    HoldRouteKeys(route.KeysAt(f));
     ASSERT_TRUE(h.RunFrame());
     log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
   }
@@ -296,10 +292,9 @@ void PlayRun(ProgramHarness& h, const RunPlan& plan, RunLog& log) {
   log.frames = h.Frame();
 }
 
-SaveRecord ReadSaveFile(const std::string& path) {
+// save.ini's bytes, read after the exit, as the record they hold.
+SaveRecord SaveRecordOf(const std::string& bytes) {
   SaveRecord record{};
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes.size(), sizeof(SaveRecord));
   std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof(SaveRecord)));
   return record;
@@ -330,7 +325,7 @@ RecordedRun RecordingOf(const RunPlan& plan, const RunLog& log, const InputRecor
   run.name = plan.name;
   run.about = {{"mode", ModeName(plan.mode)},
                {"players", std::to_string(plan.players)},
-               {"character", plan.character == CharacterApil ? "Apil" : "Yome"},
+               {"character", CharacterName(plan.character)},
                {"devices", plan.players == 1 ? "keyboard" : "pad 1 for P1, pad 2 for P2"}};
   if (plan.mode == Mode::DarkMode) {
     static const char* const kDifficulties[] = {"-", "Easy", "Normal", "Full"};
@@ -392,7 +387,7 @@ TEST_P(ArcadeRun, PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
     recording = h.Recording();
     ASSERT_EQ(h.End(), 0);
     saveBytes = ReadFileBytes(h.SaveFilePath());
-    const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
+    const SaveRecord saved = SaveRecordOf(saveBytes);
     EXPECT_EQ(saved.gameCleared, 1);
     const int32_t best = plan.players == 1 ? saved.bestArcade1P : saved.bestArcade2P;
     const int32_t other = plan.players == 1 ? saved.bestArcade2P : saved.bestArcade1P;
@@ -474,7 +469,7 @@ TEST(WholeRunsTest, SurvivalPlaysUntilThePlayerFallsAndKeepsTheScore) {
       log.frames = h.Frame();
       ASSERT_EQ(h.End(), 0);
       saveBytes = ReadFileBytes(h.SaveFilePath());
-      const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
+      const SaveRecord saved = SaveRecordOf(saveBytes);
       EXPECT_EQ(players == 1 ? saved.bestSurvival1P : saved.bestSurvival2P, scoreAtFall);
       EXPECT_EQ(players == 1 ? saved.bestSurvival2P : saved.bestSurvival1P, 0);
       EXPECT_EQ(saved.bestArcade1P, 0);
@@ -526,7 +521,7 @@ TEST_P(DarkModeRun, MarksItsStagesAndGathersDarkPower) {
     recording = h.Recording();
     ASSERT_EQ(h.End(), 0);
     saveBytes = ReadFileBytes(h.SaveFilePath());
-    const SaveRecord saved = ReadSaveFile(h.SaveFilePath());
+    const SaveRecord saved = SaveRecordOf(saveBytes);
     for (int32_t s = 100; s <= 119; ++s) {
       int32_t expected = 0;
       if (c.plan.difficulty == DifficultyEasy && s <= 109) expected = 1;

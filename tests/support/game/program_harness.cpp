@@ -308,11 +308,9 @@ void ProgramHarness::PutSaveFile(const std::string& bytes) {
     ADD_FAILURE() << "PutSaveFile: the harness is not live or was already started";
     return;
   }
-  std::FILE* file = std::fopen((dir_ / "save.ini").c_str(), "wb");
-  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-    ADD_FAILURE() << "PutSaveFile: cannot write " << (dir_ / "save.ini");
+  if (!testdata::WriteFile(SaveFilePath(), std::vector<uint8_t>(bytes.begin(), bytes.end()))) {
+    ADD_FAILURE() << "PutSaveFile: cannot write " << SaveFilePath();
   }
-  if (file != nullptr) std::fclose(file);
   recording_.saveBefore = bytes;
 }
 
@@ -534,4 +532,10 @@ std::string ProgramHarness::StateDigest() const {
            .Text());
   line(SaveLine());
   return out;
+}
+
+std::string ProgramHarness::StateHash() const {
+  Hash hash;
+  for (char c : StateDigest()) hash << c;
+  return hash.Text();
 }

@@ -116,6 +116,8 @@ class ProgramHarness {
   // pools, the save record, the menu and the random-number position. Two runs that agree on it
   // agree on every field it covers; its lines say which area differs.
   std::string StateDigest() const;
+  // The digest's hash, 16 hex digits: the state in a few bytes, for keeping it at many points.
+  std::string StateHash() const;
 
   const std::string& Folder() const { return dir_.path(); }
   std::string SaveFilePath() const { return dir_ / "save.ini"; }

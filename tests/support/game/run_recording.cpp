@@ -1,6 +1,5 @@
 #include "run_recording.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -101,15 +100,6 @@ void FormatHex(std::string& out, const std::string& label, const std::string& by
     }
     out += '\n';
   }
-}
-
-// FNV-1a over a text.
-std::string HashText(const std::string& text) {
-  uint64_t value = 1469598103934665603ull;
-  for (unsigned char c : text) value = (value ^ c) * 1099511628211ull;
-  char buffer[17];
-  std::snprintf(buffer, sizeof(buffer), "%016" PRIx64, value);
-  return buffer;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -362,7 +352,7 @@ RunOutcome ReplayRun(const InputRecording& input) {
                         std::to_string(Stage.StageId) + "), before the input did";
       return outcome;
     }
-    if (h.Frame() % kRunCheckEvery == 0) outcome.checks.push_back({h.Frame(), Stage.StageId, HashText(h.StateDigest())});
+    if (h.Frame() % kRunCheckEvery == 0) outcome.checks.push_back({h.Frame(), Stage.StageId, h.StateHash()});
   }
   outcome.digest = h.StateDigest();
   if (h.End() != 0) outcome.failure = "the program's exit failed";

@@ -39,7 +39,7 @@ constexpr int kRunCheckEvery = 1000;
 struct RunCheck {
   int pass = 0;
   int32_t stageId = 0;
-  std::string hash;  // of StateDigest(), 16 hex digits
+  std::string hash;  // StateHash()
 
   bool operator==(const RunCheck&) const = default;
 };

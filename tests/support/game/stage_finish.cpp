@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -403,7 +404,7 @@ class Searcher {
   bool Replay(const RouteResult& route, std::string* why, std::string* endState = nullptr) {
     if (!StartStage(why)) return false;
     fellOut_.reset();
-    const FrameEnd end = PlayInputs(route.inputs, route.frames);
+    const FrameEnd end = PlayInputs(route);
     if (endState != nullptr) *endState = RouteEndState();
     bool ended = false;
     if (goal_ == RouteGoal::Fall) {
@@ -425,12 +426,9 @@ class Searcher {
   }
 
   // Plays a route's inputs from a fresh start; the end of the last frame.
-  FrameEnd PlayInputs(const std::vector<std::pair<int, uint32_t>>& inputs, int frames) {
-    size_t next = 0;
-    uint32_t keys = 0;
-    for (int f = 0; f < frames; ++f) {
-      while (next < inputs.size() && inputs[next].first <= f) keys = inputs[next++].second;
-      const FrameEnd end = Step(keys);
+  FrameEnd PlayInputs(const RouteResult& route) {
+    for (int f = 0; f < route.frames; ++f) {
+      const FrameEnd end = Step(route.KeysAt(f));
       if (end != FrameEnd::Running) return end;
     }
     return FrameEnd::Running;
@@ -683,11 +681,11 @@ class Searcher {
   std::set<std::tuple<int, int, int, int, long long>> visited_;
 };
 
-const char* CharacterName(int32_t c) {
-  return c == CharacterApil ? "Apil" : c == CharacterYome ? "Yome" : "?";
-}
-
 }  // namespace
+
+const char* CharacterName(int32_t character) {
+  return character == CharacterApil ? "Apil" : character == CharacterYome ? "Yome" : "?";
+}
 
 StageEnd StageEndOf(int32_t stageId) {
   switch (stageId) {
@@ -712,6 +710,12 @@ std::vector<int> CheckpointColumns(const StageTable& table) {
     }
   }
   return {columns.begin(), columns.end()};
+}
+
+uint32_t RouteResult::KeysAt(int frame) const {
+  const auto after = std::upper_bound(inputs.begin(), inputs.end(), frame,
+                                      [](int f, const std::pair<int, uint32_t>& entry) { return f < entry.first; });
+  return after == inputs.begin() ? 0 : std::prev(after)->second;
 }
 
 std::string RouteResult::Describe() const {

@@ -73,6 +73,8 @@ struct RouteResult {
   long long framesSimulated = 0;  // frames of play the search ran
   double seconds = 0.0;       // the search's time
 
+  // The keys held in frame `frame` of the route: those of its last entry from that frame or before.
+  uint32_t KeysAt(int frame) const;
   // Finished the way the stage is meant to end, and no way found that clears it otherwise.
   bool Sound() const { return finished && broken.empty(); }
   // One line: stage, character, start point, pass/fail, and the how or why.
@@ -89,6 +91,9 @@ struct RouteLimits {
 // The checkpoint zones of a table: the distinct columns holding a checkpoint cell (1111), left to
 // right. Start point k >= 1 restarts with CheckpointX = 32 x the k-th column.
 std::vector<int> CheckpointColumns(const StageTable& table);
+
+// "Apil" or "Yome" ("?" for neither), as reports and test names give a character.
+const char* CharacterName(int32_t character);
 
 // Searches a route for `character` through stage `stageId` from start point `startCheckpoint`
 // (0: the stage start). `table`, when given, is played instead of the stage's own (its stageId

@@ -93,10 +93,6 @@ const std::vector<Move>& Moves() {
   return moves;
 }
 
-const char* CharacterName(int32_t c) {
-  return c == CharacterApil ? "Apil" : c == CharacterYome ? "Yome" : "?";
-}
-
 const char* ItemName(int32_t code) {
   switch (code) {
     case CellSpOrb: return "SP orb";
