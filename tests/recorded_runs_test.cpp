@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "file_bytes.h"
 #include "run_recording.h"
+#include "testdata.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST_P(RecordedRunTest, EndsInItsRecordedStateAndSaveFile) {
   RecordedRun run;
   std::string error;
   ASSERT_TRUE(fs::exists(path)) << path << " is missing: scripts/record-runs.sh records it";
-  ASSERT_TRUE(ParseRecordedRun(ReadFileBytes(path), &run, &error)) << path << ": " << error;
+  ASSERT_TRUE(ParseRecordedRun(testdata::ReadText(path), &run, &error)) << path << ": " << error;
   ASSERT_EQ(run.name, GetParam()) << path << " records another run";
   ASSERT_FALSE(run.outcome.checks.empty()) << path << " has no checks";
   const RunOutcome replayed = ReplayRun(run.input);
@@ -59,7 +59,7 @@ TEST_P(RecordedRunTest, EndsInItsRecordedStateAndSaveFile) {
   if (!difference.empty() && redigest != nullptr && std::string(redigest) == "1" && replayed.failure.empty() &&
       replayed.saveAfter == run.outcome.saveAfter) {
     run.outcome = replayed;
-    ASSERT_TRUE(WriteFileBytes(path, FormatRecordedRun(run))) << path;
+    ASSERT_TRUE(testdata::WriteText(path, FormatRecordedRun(run))) << path;
     std::printf("%s: the checks and the digest written again; the input and save.ini stay\n", path.c_str());
     return;
   }

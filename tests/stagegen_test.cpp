@@ -12,8 +12,8 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "file_bytes.h"
 #include "temp_dir.h"
+#include "testdata.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST(StagegenTest, WritesExactlyTheCommittedLevelFiles) {
   EXPECT_EQ(written, committed) << "stagegen writes other stages than stages/ holds";
   for (const std::string& name : written) {
     if (committed.count(name) == 0) continue;
-    const std::string difference = FirstDifference(ReadFileBytes(stages / name), ReadFileBytes(out / name));
+    const std::string difference = FirstDifference(testdata::ReadText(stages / name), testdata::ReadText(out / name));
     EXPECT_EQ(difference, "") << name << " is not what stagegen writes; run `build/stagegen stages/legend.txt "
                               << "stages` after changing a recipe, or put a hand edit into its recipe";
   }

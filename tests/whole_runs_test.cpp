@@ -33,7 +33,6 @@
 #include <vector>
 
 #include "actors/enemy.h"
-#include "file_bytes.h"
 #include "front/scenes.h"
 #include "front/title_menu.h"
 #include "platform/platform.h"
@@ -46,6 +45,7 @@
 #include "run_menu.h"
 #include "run_recording.h"
 #include "stage_finish.h"
+#include "testdata.h"
 #include "world/save.h"
 
 namespace {
@@ -355,7 +355,7 @@ void ReplayAndKeep(RecordedRun run) {
   ASSERT_EQ(FormatRecordedRun(read), FormatRecordedRun(run)) << "the recording does not read back as written";
   if (const char* folder = std::getenv("ZANDREL_RECORD_RUNS"); folder != nullptr && *folder != '\0') {
     const std::string path = std::string(folder) + "/" + run.name + ".run";
-    ASSERT_TRUE(WriteFileBytes(path, FormatRecordedRun(run))) << path;
+    ASSERT_TRUE(testdata::WriteText(path, FormatRecordedRun(run))) << path;
     std::printf("[whole run] %s recorded in %s\n", run.name.c_str(), path.c_str());
   }
 }
@@ -386,7 +386,7 @@ TEST_P(ArcadeRun, PlaysToTheEndingAndSavesTheBestScoreAndTheEndingFlag) {
     digest = h.StateDigest();
     recording = h.Recording();
     ASSERT_EQ(h.End(), 0);
-    saveBytes = ReadFileBytes(h.SaveFilePath());
+    saveBytes = testdata::ReadText(h.SaveFilePath());
     const SaveRecord saved = SaveRecordOf(saveBytes);
     EXPECT_EQ(saved.gameCleared, 1);
     const int32_t best = plan.players == 1 ? saved.bestArcade1P : saved.bestArcade2P;
@@ -468,7 +468,7 @@ TEST(WholeRunsTest, SurvivalPlaysUntilThePlayerFallsAndKeepsTheScore) {
       recording = h.Recording();
       log.frames = h.Frame();
       ASSERT_EQ(h.End(), 0);
-      saveBytes = ReadFileBytes(h.SaveFilePath());
+      saveBytes = testdata::ReadText(h.SaveFilePath());
       const SaveRecord saved = SaveRecordOf(saveBytes);
       EXPECT_EQ(players == 1 ? saved.bestSurvival1P : saved.bestSurvival2P, scoreAtFall);
       EXPECT_EQ(players == 1 ? saved.bestSurvival2P : saved.bestSurvival1P, 0);
@@ -520,7 +520,7 @@ TEST_P(DarkModeRun, MarksItsStagesAndGathersDarkPower) {
     digest = h.StateDigest();
     recording = h.Recording();
     ASSERT_EQ(h.End(), 0);
-    saveBytes = ReadFileBytes(h.SaveFilePath());
+    saveBytes = testdata::ReadText(h.SaveFilePath());
     const SaveRecord saved = SaveRecordOf(saveBytes);
     for (int32_t s = 100; s <= 119; ++s) {
       int32_t expected = 0;

@@ -17,6 +17,9 @@ struct Image {
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);  // makes parent folders
 std::vector<uint8_t> ReadFile(const std::string& path);
+// The same files as text (recordings, level files, save.ini compared as a string of bytes).
+bool WriteText(const std::string& path, const std::string& text);
+std::string ReadText(const std::string& path);
 
 std::vector<uint8_t> EncodePng(const Image& image, bool withAlpha);
 // The same with libpng's row filters set (PNG_FILTER_NONE and the like; -1 leaves libpng's

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "file_bytes.h"
 #include "play/stage.h"
 #include "platform/platform.h"
+#include "testdata.h"
 
 namespace {
 
@@ -356,7 +356,7 @@ RunOutcome ReplayRun(const InputRecording& input) {
   }
   outcome.digest = h.StateDigest();
   if (h.End() != 0) outcome.failure = "the program's exit failed";
-  outcome.saveAfter = ReadFileBytes(h.SaveFilePath());
+  outcome.saveAfter = testdata::ReadText(h.SaveFilePath());
   return outcome;
 }
 
