@@ -1,6 +1,7 @@
 // The file-access table, the table of open files and the folder-or-archive decision.
 #include "archive/file_access.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -76,14 +77,28 @@ const char* ComponentEnd(const char* p) {
   return p;
 }
 
+// Records the archive that failed an open, with the reader's reason: one that serves the path and
+// could not give the file, or one that is there but would not open (the likely cause should the
+// plain file then fail too; nearer candidates overwrite farther ones).
+void NoteArchiveFailure(ArchiveOpenFailure* record, const char* archivePath) {
+  if (record == nullptr) return;
+  record->trouble = ArchiveLastTrouble() != ArchiveTrouble::None ? ArchiveLastTrouble()
+                                                                      : ArchiveTrouble::Unreadable;
+  std::snprintf(record->archivePath, sizeof(record->archivePath), "%s", archivePath);
+}
+
 Located Locate(const char* path, int* archiveIndex, char* archivePath, const char** inArchive,
-               char* full) {
+               char* full, ArchiveOpenFailure* passedOver = nullptr) {
   if (ArchiveFullPath(full, path) != 0) return Located::BadPath;
   size_t fullLength = std::strlen(full);
   size_t p = g_cache.prefixLength;
   if (p != 0 && p < fullLength && MbStrNCmp(full, g_cache.prefix, p) == 0 && IsSeparator(full[p])) {
+    ArchiveClearTrouble();
     int index = ArchiveCacheOpen(g_cache.archiveIndex, g_cache.archivePath, 0, 0);
-    if (index < 0) return Located::None;
+    if (index < 0) {
+      NoteArchiveFailure(passedOver, g_cache.archivePath);
+      return Located::None;
+    }
     g_cache.archiveIndex = index;
     *archiveIndex = index;
     if (archivePath != nullptr) std::strcpy(archivePath, g_cache.archivePath);
@@ -105,7 +120,9 @@ Located Locate(const char* path, int* archiveIndex, char* archivePath, const cha
     std::memcpy(candidate + folderLength + 1, extension, extensionLength + 1);
     char resolved[256];
     if (PlainFileMatchName(candidate, resolved, sizeof(resolved)) == 0) {
+      ArchiveClearTrouble();
       int index = ArchiveCacheOpen(-1, resolved, 0, 0);
+      if (index < 0) NoteArchiveFailure(passedOver, resolved);
       if (index >= 0) {
         g_cache.archiveIndex = index;
         std::strcpy(g_cache.archivePath, resolved);
@@ -211,7 +228,14 @@ int ArchiveLocateForPath(const char* path, int* archiveIndex, char* archivePath,
 
 // --- The archive-aware operations -------------------------------------------------------------
 
+namespace {
+thread_local ArchiveOpenFailure g_lastFailure;
+}  // namespace
+
+ArchiveOpenFailure ArchiveLastOpenFailure() { return g_lastFailure; }
+
 int ArchiveFileOpen(const char* path, int useCache, int, int async) {
+  g_lastFailure = ArchiveOpenFailure{};
   ArchiveLockEnter();
   if (g_openCount >= g_openLimit) {
     ArchiveLockLeave();
@@ -232,20 +256,27 @@ int ArchiveFileOpen(const char* path, int useCache, int, int async) {
   const char* inside = nullptr;
   int archiveIndex = -1;
   bool opened = false;
-  switch (path == nullptr ? Located::BadPath : Locate(path, &archiveIndex, nullptr, &inside, full)) {
+  ArchiveOpenFailure passedOver;
+  switch (path == nullptr ? Located::BadPath : Locate(path, &archiveIndex, nullptr, &inside, full, &passedOver)) {
     case Located::Archive: {
       slot->inArchive = 1;
       slot->archiveIndex = archiveIndex;
       OpenArchiveSlot* archive = ArchiveSlotAt(archiveIndex);
+      ArchiveClearTrouble();
       opened = archive != nullptr && ArchiveStreamOpen(&slot->stream, &archive->state, inside, async) == 0;
       // Once an archive serves the folder, a file it lacks is missing: the folder is not tried.
-      if (!opened) ArchiveGiveBack(archiveIndex);
+      if (!opened) {
+        ArchiveGiveBack(archiveIndex);
+        NoteArchiveFailure(&g_lastFailure, archive != nullptr ? archive->path : "");
+      }
       break;
     }
     case Located::None:
       slot->inArchive = 0;
       slot->plain = PlainFileOpen(path, useCache, 1, async);
       opened = slot->plain != nullptr;
+      // The plain open's errno is kept for the caller: copying the record sets none.
+      if (!opened) g_lastFailure = passedOver;
       break;
     case Located::BadPath:
       break;

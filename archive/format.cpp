@@ -16,6 +16,14 @@ uint64_t Load64(const uint8_t* p) { return Load32(p) | (static_cast<uint64_t>(Lo
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Notes why an open failed, and fails.
+bool Trouble(ArchiveTrouble trouble) {
+  ArchiveNoteTrouble(trouble);
+  return false;
+}
+
+thread_local ArchiveTrouble g_trouble = ArchiveTrouble::None;
+
 // Where the component that starts at `text` ends: the first zero or separator outside a
 // double-byte character. A lead byte right before the end is a byte of its own.
 const char* ComponentEnd(const char* text, int charClass) {
@@ -35,6 +43,12 @@ bool HasSeparator(const char* path, int charClass) {
 }
 
 }  // namespace
+
+// --- Why an open failed ----------------------------------------------------------------------
+
+ArchiveTrouble ArchiveLastTrouble() { return g_trouble; }
+void ArchiveClearTrouble() { g_trouble = ArchiveTrouble::None; }
+void ArchiveNoteTrouble(ArchiveTrouble trouble) { g_trouble = trouble; }
 
 // --- Key and unscrambling ---------------------------------------------------------------------
 
@@ -141,28 +155,40 @@ void SetTables(ArchiveState* state) {
 bool ReadHeader(ArchiveState* state, PlainFile* file, const char* keyString, uint64_t fileSize) {
   uint8_t raw[28];
   ArchiveMakeKey(keyString, &state->key);
-  if (fileSize < 8 || PlainFileSeek(file, 0, 0) != 0 || PlainFileRead(raw, 1, 8, file) != 8) return false;
+  // Fewer than 8 bytes cannot say whether they begin an archive: they are not one.
+  if (fileSize < 8) return Trouble(ArchiveTrouble::NotAnArchive);
+  if (PlainFileSeek(file, 0, 0) != 0 || PlainFileRead(raw, 1, 8, file) != 8) {
+    return Trouble(ArchiveTrouble::Unreadable);
+  }
   uint16_t version = 0;
   if (!DecodeMagic(raw, state->key, &version)) {
     ArchiveMakeFallbackKey(&state->key);
-    if (!DecodeMagic(raw, state->key, &version)) return false;
+    if (!DecodeMagic(raw, state->key, &version)) return Trouble(ArchiveTrouble::NotAnArchive);
   }
-  if (version > kArchiveMaxVersion) return false;
+  if (version > kArchiveMaxVersion) return Trouble(ArchiveTrouble::NewerVersion);
   size_t headerSize = HeaderSize(version);
-  if (fileSize < headerSize || PlainFileRead(raw + 8, 1, headerSize - 8, file) != headerSize - 8) return false;
+  if (fileSize < headerSize) return Trouble(ArchiveTrouble::CutShort);
+  if (PlainFileRead(raw + 8, 1, headerSize - 8, file) != headerSize - 8) return Trouble(ArchiveTrouble::Unreadable);
   ArchiveXorBlock(headerSize, raw, 0, state->key);
   ParseHeader(raw, version, &state->header);
-  return HeaderFits(state->header, fileSize);
+  if (HeaderFits(state->header, fileSize)) return true;
+  const uint64_t tableEnd = static_cast<uint64_t>(static_cast<uint32_t>(state->header.tableOffset)) +
+                            state->header.tableSize;
+  return Trouble(tableEnd > fileSize ? ArchiveTrouble::CutShort : ArchiveTrouble::TablesDamaged);
 }
 
 // Reads and unscrambles the table block into a new block.
 uint8_t* ReadTableBlock(const ArchiveState& state, PlainFile* file) {
   const ArchiveHeader& header = state.header;
   auto* block = static_cast<uint8_t*>(PlatformAlloc(header.tableSize));
-  if (block == nullptr) return nullptr;
+  if (block == nullptr) {
+    ArchiveNoteTrouble(ArchiveTrouble::NoMemory);
+    return nullptr;
+  }
   int64_t keyPosition = header.version == 5 ? 0 : kKeyPositionFromFile;
   if (PlainFileSeek(file, static_cast<uint32_t>(header.tableOffset), 0) != 0 ||
       ArchiveReadXor(keyPosition, file, block, header.tableSize, state.key) != header.tableSize) {
+    ArchiveNoteTrouble(ArchiveTrouble::Unreadable);
     PlatformFree(block);
     return nullptr;
   }
@@ -306,9 +332,13 @@ int ArchiveOpenFile(ArchiveState* state, const char* path, const char* keyString
   state->header = ArchiveHeader{};
   if (path == nullptr || std::strlen(path) >= kArchivePathSize) return -1;
   PlainFile* file = PlainFileOpen(path, 0, 1, 0);
-  if (file == nullptr) return -1;
+  if (file == nullptr) {
+    ArchiveNoteTrouble(ArchiveTrouble::Unreadable);
+    return -1;
+  }
   std::memcpy(state->path, path, std::strlen(path) + 1);
   long long size = PlainFileSize(file);
+  if (size < 0) ArchiveNoteTrouble(ArchiveTrouble::Unreadable);
   uint8_t* block = nullptr;
   if (size < 0 || !ReadHeader(state, file, keyString, static_cast<uint64_t>(size)) ||
       (block = ReadTableBlock(*state, file)) == nullptr) {

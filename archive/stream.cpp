@@ -79,26 +79,32 @@ void CloseSlot(int index) {
 int ArchiveStreamOpen(ArchiveStream* stream, ArchiveState* archive, const char* path, int async) {
   *stream = ArchiveStream{};
   while (ArchiveFinishLoad(archive) == 0) Sleep(0);
+  auto trouble = [](ArchiveTrouble why) {
+    ArchiveNoteTrouble(why);
+    return -1;
+  };
   auto entry = ArchiveFindFileEntry(archive, path);
-  if (!entry) return -1;
+  if (!entry) return trouble(ArchiveTrouble::NotInArchive);
   uint64_t start, length;
-  if (!ArchiveDataRange(*archive, *entry, &start, &length)) return -1;
+  if (!ArchiveDataRange(*archive, *entry, &start, &length)) return trouble(ArchiveTrouble::CutShort);
   bool compressed = ArchiveIsCompressed(*archive, *entry);
   if (compressed) {
     // A block holds 9 header bytes, and no 3 token bytes give more than 8194 bytes of output.
-    if (entry->packedSize < kCompressedBlockHeaderSize) return -1;
-    if (entry->unpackedSize > 2732ull * (entry->packedSize - kCompressedBlockHeaderSize)) return -1;
+    if (entry->packedSize < kCompressedBlockHeaderSize ||
+        entry->unpackedSize > 2732ull * (entry->packedSize - kCompressedBlockHeaderSize)) {
+      return trouble(ArchiveTrouble::EntryDamaged);
+    }
   }
   PlainFile* file = nullptr;
   if (archive->memoryImage == 0) {
     file = PlainFileOpen(archive->path, 0, 1, 0);
-    if (file == nullptr) return -1;
+    if (file == nullptr) return trouble(ArchiveTrouble::Unreadable);
     // The path may name another file by now, or the file may have changed size: only the file
     // whose tables were read, as it was, will do.
     if (!PlainFileSameFile(file, archive->file) ||
         PlainFileSize(file) != static_cast<long long>(archive->dataLimit)) {
       PlainFileClose(file);
-      return -1;
+      return trouble(ArchiveTrouble::Changed);
     }
   }
   stream->archive = archive;
@@ -106,31 +112,32 @@ int ArchiveStreamOpen(ArchiveStream* stream, ArchiveState* archive, const char* 
   stream->file = file;
   stream->async = async != 0 ? 1 : 0;
   if (!compressed) return 0;
-  auto fail = [&] {
+  auto fail = [&](ArchiveTrouble why) {
     FreeBlocks(stream);
     if (file != nullptr) PlainFileClose(file);
     *stream = ArchiveStream{};
-    return -1;
+    return trouble(why);
   };
   stream->decompressed = static_cast<uint8_t*>(PlatformAlloc(entry->unpackedSize));
-  if (stream->decompressed == nullptr) return fail();
+  if (stream->decompressed == nullptr) return fail(ArchiveTrouble::NoMemory);
   if (archive->memoryImage != 0) {
     int64_t produced = ArchiveDecompress(archive->image + start, static_cast<size_t>(length), stream->decompressed,
                                          entry->unpackedSize);
-    if (produced != static_cast<int64_t>(entry->unpackedSize)) return fail();
+    if (produced != static_cast<int64_t>(entry->unpackedSize)) return fail(ArchiveTrouble::EntryDamaged);
     return 0;
   }
   stream->stored = static_cast<uint8_t*>(PlatformAlloc(entry->packedSize));
-  if (stream->stored == nullptr || PlainFileSeek(file, static_cast<long long>(start), 0) != 0) return fail();
+  if (stream->stored == nullptr) return fail(ArchiveTrouble::NoMemory);
+  if (PlainFileSeek(file, static_cast<long long>(start), 0) != 0) return fail(ArchiveTrouble::Unreadable);
   size_t got = PlainFileRead(stream->stored, 1, entry->packedSize, file);
-  if (got != entry->packedSize) return fail();
+  if (got != entry->packedSize) return fail(ArchiveTrouble::Unreadable);
   if (stream->async != 0) {
     stream->pendingKind = 1;
     stream->pendingOffset = start;
     return 0;
   }
   while (PlainFileIsIdle(file) == 0) Sleep(1);
-  if (!DecodeStored(stream)) return fail();
+  if (!DecodeStored(stream)) return fail(ArchiveTrouble::EntryDamaged);
   return 0;
 }
 
@@ -235,7 +242,10 @@ int ArchiveCacheOpen(int hint, const char* path, int memory, int async) {
   }
   if (g_liveCount >= g_archiveLimit) {
     ArchiveReleaseUnused();
-    if (g_liveCount >= g_archiveLimit) return -1;
+    if (g_liveCount >= g_archiveLimit) {
+      ArchiveNoteTrouble(ArchiveTrouble::TooManyArchives);
+      return -1;
+    }
   }
   int index = remembered;
   if (index < 0 || g_slots[index] != nullptr) {
@@ -246,7 +256,10 @@ int ArchiveCacheOpen(int hint, const char* path, int memory, int async) {
         break;
       }
     }
-    if (index < 0) return -1;
+    if (index < 0) {
+      ArchiveNoteTrouble(ArchiveTrouble::TooManyArchives);
+      return -1;
+    }
   }
   ArchiveState state;
   g_archiveOpens.fetch_add(1, std::memory_order_relaxed);
@@ -256,6 +269,7 @@ int ArchiveCacheOpen(int hint, const char* path, int memory, int async) {
   void* block = PlatformAlloc(sizeof(OpenArchiveSlot));
   if (block == nullptr) {
     ArchiveClose(&state);
+    ArchiveNoteTrouble(ArchiveTrouble::NoMemory);
     return -1;
   }
   auto* slot = new (block) OpenArchiveSlot;

@@ -142,29 +142,67 @@ std::string HandleFile(int handle) {
   return it == g_handleFiles.end() ? std::string() : it->second;
 }
 
-bool ReadFileThroughTable(const char* path, std::vector<uint8_t>* bytes, const char** why) {
+namespace {
+
+// Why a failed open failed, from what the archive reader says of it and the plain open's errno.
+ReadFailure OpenFailure(int openErrno) {
+  ReadFailure failure;
+  const ArchiveOpenFailure archive = ArchiveLastOpenFailure();
+  const std::string where = archive.archivePath;
+  switch (archive.trouble) {
+    case ArchiveTrouble::None:
+      failure.why = openErrno == EACCES || openErrno == EPERM ? "no permission to read it" : kNotFound;
+      return failure;
+    // What one file met inside an archive that serves its folder.
+    case ArchiveTrouble::NotInArchive:
+      failure.why = "not in " + where;
+      return failure;
+    case ArchiveTrouble::EntryDamaged:
+      failure.why = "its entry in " + where + " is damaged";
+      return failure;
+    // What the archive as a whole met: told once for all its files.
+    case ArchiveTrouble::Unreadable:
+      failure.why = access(where.c_str(), R_OK) != 0 && errno == EACCES ? "no permission to read it"
+                                                                        : "it cannot be read";
+      break;
+    case ArchiveTrouble::NotAnArchive: failure.why = "it is not an archive"; break;
+    case ArchiveTrouble::NewerVersion: failure.why = "it is an archive of a later version than the game reads"; break;
+    case ArchiveTrouble::CutShort: failure.why = "it is cut short"; break;
+    case ArchiveTrouble::TablesDamaged: failure.why = "its tables are damaged"; break;
+    case ArchiveTrouble::NoMemory: failure.why = "there is not enough memory to read it"; break;
+    case ArchiveTrouble::TooManyArchives: failure.why = "too many archives are open"; break;
+    case ArchiveTrouble::Changed: failure.why = "it was changed or replaced while the game ran"; break;
+  }
+  failure.archive = where;
+  return failure;
+}
+
+}  // namespace
+
+bool ReadFileThroughTable(const char* path, std::vector<uint8_t>* bytes, ReadFailure* failure) {
   bytes->clear();
-  const char* reason = nullptr;
+  ReadFailure reason;
+  bool read = false;
   errno = 0;
   int h = FileAccessOpen(path, 0, 1, 0);
   if (h == 0) {
-    reason = errno == EACCES || errno == EPERM ? "no permission to read it" : "not found";
+    reason = OpenFailure(errno);
   } else {
-    reason = "could not be read";
+    reason.why = "could not be read";
     if (FileAccessSeek(h, 0, 2) == 0) {
       long long size = FileAccessTell(h);
       // An empty file is not a picture or a sound; never ask for a read of size 0.
-      if (size == 0) reason = "the file is empty";
+      if (size == 0) reason.why = "the file is empty";
       if (size > 0 && size < (1ll << 31) && FileAccessSeek(h, 0, 0) == 0) {
         bytes->resize(static_cast<size_t>(size));
-        if (FileAccessRead(bytes->data(), bytes->size(), 1, h) == 1) reason = nullptr;
+        read = FileAccessRead(bytes->data(), bytes->size(), 1, h) == 1;
       }
     }
     FileAccessClose(h);
   }
-  if (reason != nullptr) bytes->clear();
-  if (why != nullptr) *why = reason;
-  return reason == nullptr;
+  if (!read) bytes->clear();
+  if (!read && failure != nullptr) *failure = std::move(reason);
+  return read;
 }
 
 }  // namespace platform

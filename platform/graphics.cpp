@@ -54,10 +54,15 @@ std::string CompanionPath(const std::string& path) {
 std::unique_ptr<Picture> LoadPicture(const char* path) {
   std::vector<uint8_t> bytes;
   DecodedImage image;
+  ReadFailure failure;
   const char* why = nullptr;
-  const bool loaded = ReadFileThroughTable(path, &bytes, &why) &&
+  const bool loaded = ReadFileThroughTable(path, &bytes, &failure) &&
                       DecodeImage(bytes.data(), bytes.size(), &image, &why);
-  if (!loaded) ReportLoadFailure("picture", path, why);
+  if (!loaded && why != nullptr) {
+    ReportLoadFailure("picture", path, why);  // the file was read, and did not decode
+  } else if (!loaded) {
+    ReportLoadFailure("picture", path, failure);
+  }
   // The alpha companion: a picture of the same size whose red channel (its grey level, for a
   // grey picture) becomes this picture's alpha. One that is missing is not looked for further;
   // one that is damaged or of another size is ignored, and the player told. Every load looks

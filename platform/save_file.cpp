@@ -112,8 +112,9 @@ bool RewriteInPlace(const std::string& target, const void* data, size_t size, co
 }  // namespace
 
 SmallFileRead ReadSmallFile(const char* name, void* buffer, size_t size, size_t* bytesRead,
-                            const char** why) {
+                            const char** why, uint64_t* fileSize) {
   *bytesRead = 0;
+  if (fileSize != nullptr) *fileSize = 0;
   const char* ignored = nullptr;
   if (why == nullptr) why = &ignored;
   // Non-blocking, so that a FIFO or device named like the file cannot hang start-up; only a
@@ -129,6 +130,7 @@ SmallFileRead ReadSmallFile(const char* name, void* buffer, size_t size, size_t*
     *why = kNotAFile;
     return SmallFileRead::Unreadable;
   }
+  if (fileSize != nullptr) *fileSize = static_cast<uint64_t>(st.st_size);
   auto* out = static_cast<char*>(buffer);
   size_t total = 0;
   while (total < size) {

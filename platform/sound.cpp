@@ -148,9 +148,11 @@ int LoadSoundMem(const char* path, int bufferNum, int unionHandle) {
   int handle = -1;
   std::vector<uint8_t> bytes;
   std::vector<int16_t> samples;
+  ReadFailure failure;
   const char* why = nullptr;
-  if (path != nullptr && !(ReadFileThroughTable(path, &bytes, &why) &&
-                           DecodeSoundFile(bytes.data(), bytes.size(), &samples, &why))) {
+  if (path != nullptr && !ReadFileThroughTable(path, &bytes, &failure)) {
+    ReportLoadFailure("sound", path, failure);
+  } else if (path != nullptr && !DecodeSoundFile(bytes.data(), bytes.size(), &samples, &why)) {
     ReportLoadFailure("sound", path, why);
   } else if (path != nullptr) {
     bytes = {};  // the file is not needed once decoded

@@ -161,23 +161,33 @@ TEST_F(StartupTest, AfterStartUpTheCurrentDirectoryIsTheProgramsFolder) {
 // run for a few frames and ended, in folders laid out as a player might leave them.
 
 // The start-up line of a program in `folder` started from `current`, which holds no data.
-std::string NoDataLine(const std::string& current, const std::string& folder) {
+// `quotedFolder` is the folder as the suggested command quotes it.
+std::string NoDataLine(const std::string& current, const std::string& quotedFolder) {
   return "Zandrel: neither data/ nor data.dat is in " + current +
          ", where the game looks for its pictures and sounds: it runs without them. Start it from "
          "its own folder, with data/ or data.dat beside it, as the README says: ./scripts/play.sh "
-         "in the repository, or cd " + folder + "/ && ./Zandrel";
+         "in the repository, or cd " + quotedFolder + " && ./Zandrel";
 }
 
-// Runs the program's start-up, a few frames and its exit; returns the lines it wrote to standard
-// error.
-std::vector<std::string> RunAndListen(ProgramHarness& h) {
+// What standard error held when start-up was over (before the first frame), and at the end.
+struct Told {
+  std::vector<std::string> atStart;
+  std::vector<std::string> atEnd;
+};
+
+// Runs the program's start-up, a few frames and its exit, noting what it wrote to standard error
+// by the end of start-up and by the end.
+Told RunAndListen(ProgramHarness& h) {
   StderrCapture told;
+  Told result;
   EXPECT_EQ(h.Start(), 0);
+  result.atStart = told.Lines();
   h.RunFrames(5);
   h.Close();
   h.RunFrame();
   EXPECT_EQ(h.End(), 0);
-  return told.Lines();
+  result.atEnd = told.Lines();
+  return result;
 }
 
 void ShortenFile(const std::string& path) {
@@ -187,25 +197,63 @@ void ShortenFile(const std::string& path) {
   ASSERT_TRUE(testdata::WriteFile(path, bytes));
 }
 
-TEST(StartupMessagesTest, ThePlayerIsToldOnceOfWhatIsWrongAndOfNothingWhenAllIsWell) {
+// Packs the folder's data/ into data.dat (leaving out the files `without` names) and removes
+// data/; `damage` may change the packed archive, unscrambled, before it is written.
+void PackData(const std::string& folder, const std::vector<std::string>& without = {},
+              const std::function<void(testdata::PackedArchive*)>& damage = nullptr) {
+  std::vector<testdata::ArchiveFile> files = testdata::ReadFolder(folder + "/data");
+  std::erase_if(files, [&](const testdata::ArchiveFile& f) {
+    return std::find(without.begin(), without.end(), f.path) != without.end();
+  });
+  ASSERT_EQ(testdata::ReadFolder(folder + "/data").size(), files.size() + without.size());
+  testdata::PackedArchive packed = testdata::PackArchive(files, {});
+  if (damage) {
+    damage(&packed);
+    packed.bytes = testdata::ScrambleArchive(packed.plain, packed.layout);
+  }
+  ASSERT_TRUE(testdata::WriteFile(folder + "/data.dat", packed.bytes));
+  fs::remove_all(folder + "/data");
+}
+
+// A save.ini of `size` bytes: the default record's, cut or followed by zeros.
+void PutSave(const std::string& folder, size_t size) {
+  SaveRecord record{};
+  record.keyBindings = kDefaultKeyBindings;
+  std::vector<uint8_t> bytes(reinterpret_cast<uint8_t*>(&record), reinterpret_cast<uint8_t*>(&record) + sizeof(record));
+  bytes.resize(size, 0);
+  ASSERT_TRUE(testdata::WriteFile(folder + "/save.ini", bytes));
+}
+
+// The program moved into a folder of this name inside `folder` (without data), and started from
+// there; returns the folder's path.
+std::string MoveProgramTo(const std::string& folder, const std::string& name) {
+  const std::string moved = folder + "/" + name;
+  fs::create_directory(moved);
+  headless::SetModulePath(moved + "/Zandrel");
+  EXPECT_EQ(chdir(moved.c_str()), 0);
+  return moved;
+}
+
+TEST(StartupMessagesTest, ThePlayerIsToldOnceAtStartUpOfWhatIsWrongAndOfNothingWhenAllIsWell) {
   struct Case {
     const char* name;
     // Lays the folder out (the program's folder and the current directory) and gives the lines
-    // the player must see.
+    // the player must see: all of them by the end of start-up, before the first frame, and no
+    // more by the end.
     std::function<std::vector<std::string>(const std::string& folder)> arrange;
+    // What must hold of the folder after the run (when given).
+    std::function<void(const std::string& folder)> after = nullptr;
   };
   const Case cases[] = {
       {"all is well", [](const std::string&) { return std::vector<std::string>{}; }},
-      {"all is well, save.ini kept from an earlier run",
+      {"all is well, save.ini of 904 bytes kept from an earlier run",
        [](const std::string& folder) {
-         testdata::WriteFile(folder + "/save.ini", std::vector<uint8_t>(904, 0));
+         PutSave(folder, 904);
          return std::vector<std::string>{};
        }},
       {"data.dat in place of data/",
        [](const std::string& folder) {
-         std::string error;
-         EXPECT_TRUE(testdata::PackFolder(folder + "/data", folder + "/data.dat", {}, &error)) << error;
-         fs::remove_all(folder + "/data");
+         PackData(folder);
          return std::vector<std::string>{};
        }},
       {"a cut PNG",
@@ -220,9 +268,44 @@ TEST(StartupMessagesTest, ThePlayerIsToldOnceOfWhatIsWrongAndOfNothingWhenAllIsW
          return std::vector<std::string>{"Zandrel: could not load sound " + folder +
                                          "/data/se/Hit1.wav: not a WAV or MP3 sound"};
        }},
+      {"data.dat cut short",
+       [](const std::string& folder) {
+         PackData(folder);
+         ShortenFile(folder + "/data.dat");
+         return std::vector<std::string>{"Zandrel: could not load pictures and sounds from " + folder +
+                                         "/data.dat: it is cut short"};
+       }},
+      {"data.dat that is no archive",
+       [](const std::string& folder) {
+         fs::remove_all(folder + "/data");
+         testdata::WriteFile(folder + "/data.dat", std::vector<uint8_t>(5000, 'z'));
+         return std::vector<std::string>{"Zandrel: could not load pictures and sounds from " + folder +
+                                         "/data.dat: it is not an archive"};
+       }},
+      {"data.dat with a damaged entry",
+       [](const std::string& folder) {
+         PackData(folder, {}, [](testdata::PackedArchive* packed) {
+           for (const testdata::ArchiveEntryLayout& e : packed->layout.entries) {
+             if (e.path != "se/Hit1.wav") continue;
+             ASSERT_TRUE(e.compressed);
+             // The block's size field: more bytes than are stored.
+             for (int i = 4; i < 8; ++i) packed->plain[e.data + i] = 0xFF;
+             return;
+           }
+           ADD_FAILURE() << "no entry se/Hit1.wav";
+         });
+         return std::vector<std::string>{"Zandrel: could not load sound " + folder + "/data/se/Hit1.wav: its entry in " +
+                                         folder + "/data.dat is damaged"};
+       }},
+      {"data.dat without a file",
+       [](const std::string& folder) {
+         PackData(folder, {"image/pause.png"});
+         return std::vector<std::string>{"Zandrel: could not load picture " + folder +
+                                         "/data/image/pause.png: not in " + folder + "/data.dat"};
+       }},
       {"a read-only save.ini",
        [](const std::string& folder) {
-         testdata::WriteFile(folder + "/save.ini", std::vector<uint8_t>(904, 0));
+         PutSave(folder, 904);
          chmod((folder + "/save.ini").c_str(), 0444);
          return std::vector<std::string>{"Zandrel: " + folder +
                                          "/save.ini is read-only: progress will not be saved"};
@@ -235,12 +318,77 @@ TEST(StartupMessagesTest, ThePlayerIsToldOnceOfWhatIsWrongAndOfNothingWhenAllIsW
              "/save.ini cannot be read (it is not a regular file): the game starts with the "
              "default settings, and progress will not be saved"};
        }},
+      {"an empty save.ini",
+       [](const std::string& folder) {
+         PutSave(folder, 0);
+         return std::vector<std::string>{
+             "Zandrel: " + folder +
+             "/save.ini is 0 bytes, not 904: it is used as it reads, and what is missing reads as zero, so all "
+             "ten key bindings are unbound until OPTION sets them (attack, jump, evade, special, up, down, left, "
+             "right, Start, Select)"};
+       }},
+      {"a save.ini of 100 bytes",
+       [](const std::string& folder) {
+         PutSave(folder, 100);
+         return std::vector<std::string>{
+             "Zandrel: " + folder +
+             "/save.ini is 100 bytes, not 904: it is used as it reads, and what is missing reads as zero, so "
+             "all ten key bindings are unbound until OPTION sets them (attack, jump, evade, special, up, down, "
+             "left, right, Start, Select)"};
+       }},
+      {"a save.ini cut after the first four bindings",
+       [](const std::string& folder) {
+         PutSave(folder, 0x360);
+         return std::vector<std::string>{
+             "Zandrel: " + folder +
+             "/save.ini is 864 bytes, not 904: it is used as it reads, and what is missing reads as zero, so "
+             "6 of the ten key bindings are unbound until OPTION sets them (up, down, left, right, Start, "
+             "Select)"};
+       }},
+      {"a save.ini cut after the bindings",
+       [](const std::string& folder) {
+         PutSave(folder, 0x380);
+         return std::vector<std::string>{
+             "Zandrel: " + folder +
+             "/save.ini is 896 bytes, not 904: it is used as it reads, and what is missing reads as zero; the "
+             "key bindings are all in it"};
+       }},
+      {"a save.ini of 1000 bytes",
+       [](const std::string& folder) {
+         PutSave(folder, 1000);
+         return std::vector<std::string>{
+             "Zandrel: " + folder +
+             "/save.ini is 1000 bytes, not 904: only its first 904 bytes are used and the 96 after them are "
+             "ignored; the next save writes 904 bytes"};
+       },
+       [](const std::string& folder) { EXPECT_EQ(fs::file_size(folder + "/save.ini"), 904u); }},
+      {"no data, started from the program's folder",
+       [](const std::string& folder) {
+         fs::remove_all(folder + "/data");
+         // One line, and none for each file the start-up then does not find.
+         return std::vector<std::string>{NoDataLine(folder, "'" + folder + "/'")};
+       }},
       {"started from another folder",
        [](const std::string& folder) {
          fs::create_directory(folder + "/elsewhere");
          EXPECT_EQ(chdir("elsewhere"), 0);
-         // Every start-up load then fails too; that the first line tells why is what matters.
-         return std::vector<std::string>{NoDataLine(folder + "/elsewhere", folder)};
+         return std::vector<std::string>{NoDataLine(folder + "/elsewhere", "'" + folder + "/'")};
+       }},
+      {"no data in a folder whose name holds an escape sequence, a newline and a quote",
+       [](const std::string& folder) {
+         MoveProgramTo(folder, "my \x1b[2J\nZandrel: forged's");
+         // Printed escaped; the command quotes the folder, its own quote closed and reopened.
+         const std::string shown = folder + "/my \\x1b[2J\\nZandrel: forged's";
+         const std::string quoted = "'" + folder + "/my \\x1b[2J\\nZandrel: forged'\\''s/'";
+         return std::vector<std::string>{NoDataLine(shown, quoted)};
+       }},
+      {"a cut PNG in a folder whose name holds C1 controls, bytes that are not UTF-8, and UTF-8",
+       [](const std::string& folder) {
+         const std::string moved = MoveProgramTo(folder, "\xc2\x9b" "31m \xff\xfe 日本 é");
+         fs::rename(folder + "/data", moved + "/data");
+         ShortenFile(moved + "/data/image/Title.png");
+         return std::vector<std::string>{"Zandrel: could not load picture " + folder +
+                                         "/\\xc2\\x9b31m \\xff\\xfe 日本 é/data/image/Title.png: the PNG is cut short"};
        }},
   };
   for (const Case& c : cases) {
@@ -248,44 +396,32 @@ TEST(StartupMessagesTest, ThePlayerIsToldOnceOfWhatIsWrongAndOfNothingWhenAllIsW
     ProgramHarness h;
     const std::string folder = fs::canonical(h.Folder()).string();
     const std::vector<std::string> expected = c.arrange(folder);
-    std::vector<std::string> lines = RunAndListen(h);
-    if (std::string(c.name) == "started from another folder") {
-      ASSERT_FALSE(lines.empty());
-      lines.resize(1);
+    const Told told = RunAndListen(h);
+    EXPECT_EQ(told.atStart, expected);
+    EXPECT_EQ(told.atEnd, expected);
+    // Whatever a name held, no control byte reached the terminal.
+    for (const std::string& line : told.atEnd) {
+      EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char ch) { return ch >= 0 && ch < 0x20; })) << line;
     }
-    EXPECT_EQ(lines, expected);
+    if (c.after) c.after(folder);
   }
 }
 
-TEST(StartupMessagesTest, WithoutDataEachFileIsNamedOnceAfterWhereTheGameLooked) {
+TEST(StartupMessagesTest, WithoutDataOnlyWhereTheGameLookedIsToldThroughPlay) {
   ProgramHarness h(false);
   const std::string folder = fs::canonical(h.Folder()).string();
   StderrCapture told;
   ASSERT_EQ(h.Start(), 0);
-  std::vector<std::string> lines = told.Lines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], NoDataLine(folder, folder));
-  // The credit picture and the 49 pictures of the list (map.png is loaded twice but named once),
-  // then the 32 sounds, in load order, each "not found".
-  std::vector<std::string> expected = {NoDataLine(folder, folder),
-                                       "Zandrel: could not load picture " + folder + "/data/credit.png: not found"};
-  for (const char* path : kPicturePaths) {
-    const std::string line = "Zandrel: could not load picture " + folder + "/" + path + ": not found";
-    if (std::find(expected.begin(), expected.end(), line) == expected.end()) expected.push_back(line);
-  }
-  for (const char* path : kSoundPaths) {
-    expected.push_back("Zandrel: could not load sound " + folder + "/" + path + ": not found");
-  }
-  EXPECT_EQ(expected.size(), 1u + 1u + 49u + 32u);
-  EXPECT_EQ(lines, expected);
-  // The game plays on: frames run, and the stage music, missing too, is named once however
-  // often it is loaded.
+  const std::vector<std::string> expected = {NoDataLine(folder, "'" + folder + "/'")};
+  EXPECT_EQ(told.Lines(), expected);
+  // Every start-up load was still made, and failed.
+  EXPECT_EQ(Assets.PictureHandles[PicTitle], -1);
+  // The game plays on: frames run, and the stage music, missing from the same folder, is not
+  // named either.
   EXPECT_TRUE(h.RunFrames(10));
   Stage.StageId = 2;
   LoadStageBgm();
-  LoadStageBgm();
   EXPECT_EQ(Assets.StageBgm, -1);
-  expected.push_back("Zandrel: could not load sound " + folder + "/data/bgm/Stage2.mp3: not found");
   h.Close();
   h.RunFrame();
   EXPECT_EQ(h.End(), 0);

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -32,8 +33,27 @@ bool HasEntry(const char* name, bool folder) {
   return (info.isDirectory != 0) == folder;
 }
 
+// A word the shell reads back as `text`: in single quotes, each quote in it closed, escaped and
+// reopened, so that spaces, quotes and the shell's other characters in a folder's name stay
+// part of the name.
+std::string ShellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// The program's file name as the shell reads it: as it is when it holds only letters, digits and
+// "._+-", quoted otherwise.
+std::string ShellWord(const std::string& text) {
+  for (char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && std::strchr("._+-", c) == nullptr) return ShellQuoted(text);
+  }
+  return text.empty() ? ShellQuoted(text) : text;
+}
+
 // Every picture and sound is read from data/ or data.dat in the current directory: a player who
-// started the program from elsewhere is told where it looked and how to start it.
+// started the program from elsewhere is told where it looked and how to start it, in one line,
+// instead of a line for each file the start-up then does not find.
 void TellWhenDataIsMissing() {
   if (HasEntry("data", true) || HasEntry("data.dat", false)) return;
   char cwd[256] = {};
@@ -45,9 +65,9 @@ void TellWhenDataIsMissing() {
   char program[4096] = {};
   if (Startup.ExeDir[0] != '\0' && GetModuleFileNameA(nullptr, program, sizeof(program)) != 0) {
     const char* slash = std::strrchr(program, '/');
-    text += std::string(", or cd ") + Startup.ExeDir + " && ./" + (slash ? slash + 1 : program);
+    text += ", or cd " + ShellQuoted(Startup.ExeDir) + " && ./" + ShellWord(slash ? slash + 1 : program);
   }
-  ReportProblem(text.c_str());
+  ReportMissingFolder("data", text.c_str());
 }
 
 }  // namespace

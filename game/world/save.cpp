@@ -1,6 +1,8 @@
 #include "world/save.h"
 
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/platform.h"
@@ -45,6 +47,40 @@ void TellSaveTrouble(const std::string& what) {
 
 void TellReadOnly() { TellSaveTrouble("is read-only: progress will not be saved"); }
 
+// A save.ini of another size than the record is used as it reads; the player is told what that
+// means. `bytesRead` bytes of the record came from the file, the rest is zero.
+void TellOtherSize(uint64_t fileSize, size_t bytesRead, bool readOnly) {
+  constexpr size_t kRecordSize = sizeof(SaveRecord);
+  std::string text = "is " + std::to_string(fileSize) + " bytes, not " + std::to_string(kRecordSize) + ": ";
+  if (fileSize > kRecordSize) {
+    text += "only its first " + std::to_string(kRecordSize) + " bytes are used and the " +
+            std::to_string(fileSize - kRecordSize) + " after them are ignored";
+    if (!readOnly) text += "; the next save writes " + std::to_string(kRecordSize) + " bytes";
+    TellSaveTrouble(text);
+    return;
+  }
+  static constexpr const char* kNames[] = {"attack", "jump", "evade", "special", "up", "down",
+                                           "left",   "right", "Start", "Select"};
+  const int32_t* bindings = &SaveData.keyBindings.attack;
+  std::string unbound;
+  int count = 0;
+  for (size_t i = 0; i < std::size(kNames); ++i) {
+    // A binding is lost to the cut when a byte of it is missing and it reads as no key at all.
+    const size_t end = offsetof(SaveRecord, keyBindings) + (i + 1) * sizeof(int32_t);
+    if (end <= bytesRead || bindings[i] != 0) continue;
+    unbound += (count == 0 ? "" : ", ") + std::string(kNames[i]);
+    ++count;
+  }
+  text += "it is used as it reads, and what is missing reads as zero";
+  if (count == 0) {
+    text += "; the key bindings are all in it";
+  } else {
+    text += ", so " + (count == 10 ? std::string("all ten") : std::to_string(count) + " of the ten") +
+            " key bindings are unbound until OPTION sets them (" + unbound + ")";
+  }
+  TellSaveTrouble(text);
+}
+
 }  // namespace
 
 void ReadSaveFile() {
@@ -58,8 +94,9 @@ void ReadSaveFile() {
   }
   SetCurrentDirectoryA(Startup.ExeDir);
   size_t bytesRead = 0;
+  uint64_t fileSize = 0;
   const char* why = nullptr;
-  switch (ReadSmallFile("save.ini", &SaveData, sizeof(SaveData), &bytesRead, &why)) {
+  switch (ReadSmallFile("save.ini", &SaveData, sizeof(SaveData), &bytesRead, &why, &fileSize)) {
     case SmallFileRead::Missing:
       SetDefaultSaveData();
       break;
@@ -75,8 +112,10 @@ void ReadSaveFile() {
     case SmallFileRead::Read:
       // The content is used as it reads; a short file leaves the rest zero.
       if (SaveData.totalDamage > kMaxTotalDamage) SaveData.totalDamage = kMaxTotalDamage;
+      if (fileSize != sizeof(SaveData)) TellOtherSize(fileSize, bytesRead, SmallFileReadOnly("save.ini"));
       break;
   }
+  // Told now, at start-up, before any play that would not be kept.
   if (SmallFileReadOnly("save.ini")) TellReadOnly();
 }
 

@@ -94,6 +94,28 @@ struct ArchiveState {
   uint64_t dataLimit = 0;
 };
 
+// Why an archive, or a file inside one, could not be had. The opens report only that they
+// failed; the reader keeps the reason of the last failure on each thread, for the messages the
+// platform gives the player.
+enum class ArchiveTrouble {
+  None,
+  Unreadable,      // the archive file cannot be opened or read
+  NotAnArchive,    // its first bytes are no archive header with either key
+  NewerVersion,    // a version above 5
+  CutShort,        // the file ends before its header, its tables or an entry's data
+  TablesDamaged,   // its header places the tables inconsistently
+  NoMemory,
+  TooManyArchives, // every slot of the table of open archives is in use
+  NotInArchive,    // the archive holds no such file
+  EntryDamaged,    // the entry's sizes are impossible, or its compressed block does not decode
+  Changed,         // the archive file was replaced or changed since its tables were read
+};
+// The reason of the last archive open or stream open on this thread that failed. Each failure
+// sets it; ArchiveClearTrouble starts afresh.
+ArchiveTrouble ArchiveLastTrouble();
+void ArchiveClearTrouble();
+void ArchiveNoteTrouble(ArchiveTrouble trouble);
+
 // --- Key and unscrambling ---------------------------------------------------------------------
 
 // The key from a key string, or from the filler when there is none (as every caller does).

@@ -73,6 +73,17 @@ int ArchiveFileFindFirst(const char* pattern, FileFindInfo* info);
 int ArchiveFileFindNext(int search, FileFindInfo* info);
 int ArchiveFileFindClose(int search);
 
+// Why the last ArchiveFileOpen on this thread failed, where an archive had a part in it: the
+// archive that serves the path and could not give the file; or, when no archive served it and
+// the plain file could not be opened either, the archive file along the path, nearest the file,
+// that is there but would not open (so it is the likelier cause than the plain file's absence).
+// `trouble` is None when no archive had a part: the plain open's errno then tells why.
+struct ArchiveOpenFailure {
+  ArchiveTrouble trouble = ArchiveTrouble::None;
+  char archivePath[kArchiveFullPathSize] = {};
+};
+ArchiveOpenFailure ArchiveLastOpenFailure();
+
 // The absolute form of a path (the current directory when null): starts with '/', no empty, "."
 // or ".." component except the last, at most 255 bytes. 0, or -1 when the current directory is
 // unknown or the result would be longer.

@@ -134,4 +134,10 @@ unsigned GetModuleFileNameA(void* module, char* buffer, unsigned size);
 // Tells the player of a problem that the game plays on through (a picture or sound that did not
 // load, a save file that cannot be kept): one line on standard error, the window's title, ": "
 // and the text. Each distinct text is printed once, however often it is reported.
+// Control bytes in the text (a folder's name may hold them) are printed as visible escapes (\n,
+// \x1b, ...), so that nothing printed can act on the terminal or forge a line.
 void ReportProblem(const char* text);
+// Tells the player once, in `text`, that a folder of data is not there (where the game looked and
+// what to do); from then on a file below that folder (relative to the current directory) that is
+// not found is not told of one by one.
+void ReportMissingFolder(const char* folder, const char* text);

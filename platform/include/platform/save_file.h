@@ -4,13 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 enum class SmallFileRead { Read, Missing, Unreadable };
 
 // Reads up to `size` bytes of `name` (relative to the current directory) into `buffer`. When the
-// file is unreadable, `why` (when given) is set to the reason in words.
+// file is unreadable, `why` (when given) is set to the reason in words. `fileSize` (when given)
+// receives the file's whole size, which may be more than was read.
 SmallFileRead ReadSmallFile(const char* name, void* buffer, size_t size, size_t* bytesRead,
-                            const char** why = nullptr);
+                            const char** why = nullptr, uint64_t* fileSize = nullptr);
 
 // Whether `name` exists and is read-only: no write bit in its mode (read-only even for root), or
 // not writable by this process, or on a read-only file system.

@@ -123,18 +123,33 @@ constexpr int kSoundTag = 0x20000000;
 constexpr int kHandleSlotMask = 0x00FFFFFF;
 constexpr int kHandleTagMask = 0x7F000000;
 
+// Why a file could not be read, in words for the player. When an archive as a whole is at fault
+// (it does not open, it is cut short), `archive` is its absolute path and `why` speaks of it:
+// then one line tells it for every file it should have given.
+struct ReadFailure {
+  std::string why;
+  std::string archive;
+};
+constexpr const char* kNotFound = "not found";
+
 // Reads a whole file through the file-access table (the way every loader does). Returns false
-// when the file cannot be opened, is empty, or reads short, and then sets `why` (when given) to
-// the reason in words for the player ("not found", ...).
-bool ReadFileThroughTable(const char* path, std::vector<uint8_t>* bytes,
-                          const char** why = nullptr);
+// when the file cannot be opened, is empty, or reads short, and then fills `failure` (when given)
+// with the reason: "not found", "not in <archive>", ...
+bool ReadFileThroughTable(const char* path, std::vector<uint8_t>* bytes, ReadFailure* failure = nullptr);
 
 // Problems told to the player (ReportProblem). A failed load is reported as "could not load
-// <kind> <absolute path>: <why>". Forgetting what was told lets the next report print again.
+// <kind> <absolute path>: <why>", or, when an archive as a whole is at fault, once as "could not
+// load pictures and sounds from <archive>: <why>"; a file that is not found below a folder told
+// missing (ReportMissingFolder) is not reported. Forgetting what was told lets the next report
+// print again.
+void ReportLoadFailure(const char* kind, const char* path, const ReadFailure& failure);
 void ReportLoadFailure(const char* kind, const char* path, const char* why);
 void ResetProblemReports();
 // `path` made absolute against the current directory.
 std::string AbsolutePath(const char* path);
+// The text with every byte a terminal would act on made visible and harmless: control bytes as
+// \n, \r, \t or \xNN (the C1 controls and bytes that are not UTF-8 too), the rest as it is.
+std::string PrintableText(const std::string& text);
 
 // ---------------------------------------------------------------------------------------------
 // Backends. Exactly one is linked into a program: headless (tests) or desktop (SDL2).
