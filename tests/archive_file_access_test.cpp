@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -408,6 +409,101 @@ TEST_F(FileAccessTest, ADamagedEntryFailsTheOpenAndGivesBackItsReference) {
   int index = -1;
   ASSERT_EQ(ArchiveLocateForPath("data/a.png", &index, nullptr, nullptr), 0);
   EXPECT_EQ(ArchiveSlotAt(index)->refCount, 1);  // only the reference just taken
+}
+
+// Patches the unscrambled bytes of a packed archive and writes it, scrambled, to data.dat.
+// (The current directory is the test's folder.)
+void WritePatched(testdata::PackedArchive packed, const std::function<void(testdata::PackedArchive*)>& patch) {
+  patch(&packed);
+  std::ofstream("data.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(testdata::ScrambleArchive(packed.plain, packed.layout).data()),
+             static_cast<std::streamsize>(packed.plain.size()));
+}
+
+TEST_F(FileAccessTest, AFailedOpenSaysWhichArchiveHadAPartAndWhy) {
+  const std::vector<ArchiveFile> files = {File("a.png", SampleBytes(500, 1)), File("b.png", SampleBytes(400, 2))};
+  ArchiveOptions tableFirst;
+  tableFirst.tableFirst = true;
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* path;  // opened after arranging
+    ArchiveTrouble trouble;
+    bool opens;  // whether the open succeeds all the same (from the plain folder)
+  };
+  const Case cases[] = {
+      {"no archive, no file", [] {}, "data/a.png", ArchiveTrouble::None, false},
+      {"no archive, a plain file", [this] { Write("data/a.png", Bytes("plain")); }, "data/a.png",
+       ArchiveTrouble::None, true},
+      {"a file that is not an archive, no plain file",
+       [this] { Write("data.dat", Bytes("just some text that is not an archive")); },
+       "data/a.png", ArchiveTrouble::NotAnArchive, false},
+      {"a file that is not an archive, the plain file read in its place",
+       [this] {
+         Write("data.dat", Bytes("just some text that is not an archive"));
+         Write("data/a.png", Bytes("plain"));
+       },
+       "data/a.png", ArchiveTrouble::None, true},
+      {"a later version",
+       [&] {
+         WritePatched(testdata::PackArchive(files, {}), [](testdata::PackedArchive* p) { p->plain[2] = 6; });
+       },
+       "data/a.png", ArchiveTrouble::NewerVersion, false},
+      {"cut short before its tables",
+       [&] {
+         std::vector<uint8_t> bytes = testdata::PackArchive(files, {}).bytes;
+         bytes.resize(bytes.size() - 10);
+         Write("data.dat", bytes);
+       },
+       "data/a.png", ArchiveTrouble::CutShort, false},
+      {"cut short before an entry's data, tables first",
+       [&] {
+         std::vector<uint8_t> bytes = testdata::PackArchive(files, tableFirst).bytes;
+         bytes.resize(bytes.size() - 10);
+         Write("data.dat", bytes);
+         Write("data/b.png", Bytes("plain, hidden by the archive"));
+       },
+       "data/b.png", ArchiveTrouble::CutShort, false},
+      {"tables placed inconsistently",
+       [&] {
+         WritePatched(testdata::PackArchive(files, {}), [](testdata::PackedArchive* p) {
+           // The directory table's offset past the table block.
+           for (int i = 20; i < 24; ++i) p->plain[i] = 0xEE;
+         });
+       },
+       "data/a.png", ArchiveTrouble::TablesDamaged, false},
+      {"an entry it lacks", [&] { WriteArchive("data.dat", files); }, "data/c.png",
+       ArchiveTrouble::NotInArchive, false},
+      {"a damaged entry",
+       [&] {
+         WritePatched(testdata::PackArchive(files, {}), [](testdata::PackedArchive* p) {
+           p->plain[p->layout.entries[0].data] += 1;  // says it unpacks to a byte more
+         });
+       },
+       "data/a.png", ArchiveTrouble::EntryDamaged, false},
+      {"replaced by another archive after its tables were read",
+       [&] {
+         WriteArchive("data.dat", files);
+         std::vector<uint8_t> bytes;
+         ASSERT_TRUE(ReadThroughTable("data/a.png", &bytes));
+         WriteArchive("data.dat", {File("a.png", SampleBytes(900, 3)), File("b.png", SampleBytes(400, 2))});
+       },
+       "data/b.png", ArchiveTrouble::Changed, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArchiveResetForTests();
+    SetArchiveExtension("dat");
+    std::filesystem::remove_all(dir / "data");
+    std::filesystem::remove(dir / "data.dat");
+    c.arrange();
+    const int handle = FileAccessOpen(c.path, 0, 1, 0);
+    EXPECT_EQ(handle != 0, c.opens);
+    const ArchiveOpenFailure failure = ArchiveLastOpenFailure();
+    EXPECT_EQ(failure.trouble, c.trouble);
+    EXPECT_STREQ(failure.archivePath, c.trouble == ArchiveTrouble::None ? "" : (Cwd() + "/data.dat").c_str());
+    if (handle != 0) FileAccessClose(handle);
+  }
 }
 
 // --- Listing ----------------------------------------------------------------------------------

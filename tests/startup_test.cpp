@@ -282,6 +282,12 @@ TEST(StartupMessagesTest, ThePlayerIsToldOnceAtStartUpOfWhatIsWrongAndOfNothingW
          return std::vector<std::string>{"Zandrel: could not load pictures and sounds from " + folder +
                                          "/data.dat: it is not an archive"};
        }},
+      {"data.dat that is no archive, beside data/: data/ is read, as from a folder without data.dat",
+       [](const std::string& folder) {
+         testdata::WriteFile(folder + "/data.dat", std::vector<uint8_t>(5000, 'z'));
+         return std::vector<std::string>{};
+       },
+       [](const std::string&) { EXPECT_GT(Assets.PictureHandles[PicTitle], 0); }},
       {"data.dat with a damaged entry",
        [](const std::string& folder) {
          PackData(folder, {}, [](testdata::PackedArchive* packed) {

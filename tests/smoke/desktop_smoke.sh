@@ -10,7 +10,8 @@
 #   while the focus is elsewhere the game stands still;
 # - ZandrelExclusive covers the whole screen and ends the same way;
 # - all the while neither prints anything, and started without data, with a cut PNG or with a
-#   read-only save.ini, Zandrel runs and ends as ever and says on standard error what is wrong.
+#   read-only save.ini, Zandrel runs and ends as ever and says on standard error what is wrong
+#   (without data, in one line; for the read-only save.ini, already at start-up).
 # Every wait lasts at most ZANDREL_SMOKE_WAIT_S seconds (60 unless set), so a slow machine only
 # takes longer; nothing is timed by a fixed pause alone.
 # Usage: desktop_smoke.sh <Zandrel> <ZandrelExclusive> <make_test_data> <x11_poke> <make_pictures>
@@ -224,16 +225,28 @@ for log in "$work"/run*.log; do
 done
 [ "$quiet" = 1 ] && pass "with everything in place, the programs printed nothing"
 
-# told <name> <folder> <expected file>: runs Zandrel from its folder until its window shows,
-# closes it, and compares its standard error with the expected lines.
+# told <name> <folder> <expected file> [at start-up]: runs Zandrel from its folder until its window
+# shows, closes it, and compares its standard error with the expected lines. With "at start-up",
+# the lines must already be there while the title picture shows, before anything is played or
+# saved, and the program still running.
 told() {
-  local name=$1 folder=$2 expected=$3
+  local name=$1 folder=$2 expected=$3 early=${4:-}
   runs=$((runs + 1))
   (cd "$folder" && exec ./Zandrel) >"$work/run$runs-$name.out" 2>"$work/$name.err" &
   game_pid=$!
   run_started_ms=$(now_ms)
   echo "run $runs: Zandrel with $name started (pid $game_pid)"
-  if find_window "Zandrel with $name"; then "$poke" close "$window"; fi
+  if find_window "Zandrel with $name"; then
+    if [ -n "$early" ] && wait_picture "$name"; then
+      if cmp -s "$expected" "$work/$name.err" && kill -0 "$game_pid" 2>/dev/null; then
+        pass "$name: standard error says what is wrong at start-up, while the title shows"
+      else
+        fail "$name: while the title shows, standard error differs from what was expected:" \
+          "$(diff "$expected" "$work/$name.err" | head -n 20)"
+      fi
+    fi
+    "$poke" close "$window"
+  fi
   wait_exit "$name"
   if cmp -s "$expected" "$work/$name.err"; then
     pass "$name: standard error says what is wrong ($(wc -l <"$work/$name.err") line(s))"
@@ -243,39 +256,25 @@ told() {
   fi
 }
 
-# No data beside the program, which is started from its own folder: where the game looked, then
-# every picture and sound the start-up loads, each named once (map.png is loaded twice).
-nodata="$work/nodata"
+# No data beside the program, which is started from its own folder: one line, where the game
+# looked and how to start it (the folder quoted for the shell; its name holds a space), and none
+# for each file it then does not find.
+nodata="$work/no data"
 mkdir -p "$nodata"
 cp "$zandrel" "$nodata/Zandrel"
 nodata=$(cd "$nodata" && pwd -P)
-{
-  echo "Zandrel: neither data/ nor data.dat is in $nodata, where the game looks for its pictures" \
-    "and sounds: it runs without them. Start it from its own folder, with data/ or data.dat beside" \
-    "it, as the README says: ./scripts/play.sh in the repository, or cd $nodata/ && ./Zandrel"
-  for path in data/credit.png data/image/Title.png data/image/Title_Select.png \
-    data/image/Game_Clear.png data/image/pause.png data/image/blue_back.jpg \
-    data/image/black_back.jpg data/image/dark_back.jpg data/image/cave_back.jpg \
-    data/image/shiro_back.jpg data/image/title_info.png data/image/map.png \
-    data/image/back_effect.png data/image/big_map.png data/image/apil.png data/image/yome.png \
-    data/image/player2.png data/image/item.png data/image/hp_sp.png data/image/effect.png \
-    data/image/mark_sign.png data/image/Apil_Cut.png data/image/Yome_Cut.png \
-    data/image/enemy.png data/image/enemy_dark.png data/image/map_dark.png \
-    data/image/end/end{1,2,3,4,5}.jpg \
-    data/image/Chara_Select/{Select_Apil,Select_Yome,No_Select_Apil,No_Select_Yome,CharacterSelect}.png \
-    data/image/StageLogo/Stage{0,1,2,3,4,5,Ex}.png data/Help/Help{1,2,3,4,5,6}.png \
-    data/image/thank_you.png; do
-    echo "Zandrel: could not load picture $nodata/$path: not found"
-  done
-  for path in data/se/{NoHit1,NoHit2,Hit1,BadHit1,Item1,Select,Dead1,SuperAction}.wav \
-    data/voice/{yo_01,attack_01,attack_02,attack_03,yo_02,damage_01,attack_04,damage_02}.wav \
-    data/voice/{damage_03,ORAORA,yome_dead,yome_atk2,yome_atk3,yome_atk4,yome_atk5}.wav \
-    data/voice/{yome_damage1,yome_damage2,yome_jump,yome_shot1}.wav \
-    data/bgm/{Battle1,Survival,Apil,Clear,ex_stage}.mp3; do
-    echo "Zandrel: could not load sound $nodata/$path: not found"
-  done
-} >"$work/nodata.expected"
+echo "Zandrel: neither data/ nor data.dat is in $nodata, where the game looks for its pictures" \
+  "and sounds: it runs without them. Start it from its own folder, with data/ or data.dat beside" \
+  "it, as the README says: ./scripts/play.sh in the repository, or cd '$nodata/' && ./Zandrel" \
+  >"$work/nodata.expected"
 told "no data" "$nodata" "$work/nodata.expected"
+# The command it suggests works as it is printed.
+suggested=$(sed -e 's/.*, or //' "$work/no data.err")
+if [ "$(bash -c "${suggested% && ./Zandrel} && pwd -P" 2>&1)" = "$nodata" ]; then
+  pass "the suggested command enters the program's folder"
+else
+  fail "the suggested command does not enter the program's folder: $suggested"
+fi
 
 # A copy of the game's folder with one thing wrong.
 # copy_game <name>: prints the folder of a fresh copy, without a save.ini.
@@ -296,7 +295,7 @@ head -c 904 /dev/zero >"$readonly_save/save.ini"
 chmod 0444 "$readonly_save/save.ini"
 echo "Zandrel: $readonly_save/save.ini is read-only: progress will not be saved" \
   >"$work/readonly.expected"
-told "a read-only save.ini" "$readonly_save" "$work/readonly.expected"
+told "a read-only save.ini" "$readonly_save" "$work/readonly.expected" "at start-up"
 if cmp -s "$readonly_save/save.ini" <(head -c 904 /dev/zero); then
   pass "the read-only save.ini was left as it was"
 else
