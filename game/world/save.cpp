@@ -61,7 +61,9 @@ void TellOtherSize(uint64_t fileSize, size_t bytesRead, bool readOnly) {
   }
   static constexpr const char* kNames[] = {"attack", "jump", "evade", "special", "up", "down",
                                            "left",   "right", "Start", "Select"};
-  const int32_t* bindings = &SaveData.keyBindings.attack;
+  int32_t bindings[std::size(kNames)];
+  static_assert(sizeof(bindings) == sizeof(KeyBindingSet));
+  std::memcpy(bindings, &SaveData.keyBindings, sizeof(bindings));
   std::string unbound;
   int count = 0;
   for (size_t i = 0; i < std::size(kNames); ++i) {
