@@ -5,7 +5,9 @@
 #   cmake -DSOURCE_DIR=<repository> -P cmake/check_includes.cmake
 #
 # A quoted include is looked up beside the including file, then in the include folders the build
-# gives the layers; the part of the tree the header lives in decides whether it may be used.
+# gives the layers; one in angle brackets in those folders alone. The part of the tree the header
+# lives in decides whether it may be used; an angle-bracket include found in none of them is a
+# system header, allowed (SDL's to the desktop backend alone).
 
 cmake_minimum_required(VERSION 3.16)
 
@@ -75,23 +77,35 @@ foreach(source IN LISTS sources)
   get_filename_component(source_dir ${source} DIRECTORY)
   file(STRINGS ${SOURCE_DIR}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS lines)
-    if(NOT line MATCHES "include[ \t]*\"([^\"]+)\"")
-      # A system header: SDL is the desktop backend's alone.
-      if(line MATCHES "include[ \t]*<(SDL[^>]*)>" AND NOT from STREQUAL "desktop")
-        list(APPEND broken "${source}: includes <${CMAKE_MATCH_1}>: SDL belongs to platform/desktop/")
-      endif()
+    # Both forms are read: a header in angle brackets that is one of the project's own is held to
+    # the same rules as a quoted one; any other (<vector>, <SDL2/SDL.h>) is a system header.
+    if(line MATCHES "include[ \t]*\"([^\"]+)\"")
+      set(header ${CMAKE_MATCH_1})
+      set(written "\"${header}\"")
+      set(roots ${source_dir} ${include_roots})
+    elseif(line MATCHES "include[ \t]*<([^>]+)>")
+      set(header ${CMAKE_MATCH_1})
+      set(written "<${header}>")
+      set(roots ${include_roots})  # angle brackets never look beside the including file
+    else()
       continue()
     endif()
-    set(header ${CMAKE_MATCH_1})
     set(found "")
-    foreach(root IN ITEMS ${source_dir} ${include_roots})
-      if(EXISTS ${SOURCE_DIR}/${root}/${header})
+    foreach(root IN LISTS roots)
+      if(EXISTS ${SOURCE_DIR}/${root}/${header} AND NOT IS_DIRECTORY ${SOURCE_DIR}/${root}/${header})
         set(found ${root}/${header})
         break()
       endif()
     endforeach()
     if(NOT found)
-      list(APPEND broken "${source}: includes \"${header}\", which is in none of the layers' folders")
+      if(written MATCHES "^<")
+        # A system header: SDL is the desktop backend's alone.
+        if(header MATCHES "^SDL" AND NOT from STREQUAL "desktop")
+          list(APPEND broken "${source}: includes ${written}: SDL belongs to platform/desktop/")
+        endif()
+      else()
+        list(APPEND broken "${source}: includes ${written}, which is in none of the layers' folders")
+      endif()
       continue()
     endif()
     part_of(${found} to)
@@ -106,7 +120,7 @@ foreach(source IN LISTS sources)
       continue()  # the programs' entry chooses their backend
     endif()
     if(NOT to IN_LIST allowed)
-      list(APPEND broken "${source}: includes \"${header}\": ${from} may not use ${to}")
+      list(APPEND broken "${source}: includes ${written}: ${from} may not use ${to}")
     endif()
   endforeach()
 endforeach()

@@ -8,6 +8,9 @@
 #                                           change of what the state digest holds)
 # A commit that changes a recording says why play changed (see tests/recordings/README.md).
 # ZANDREL_RECORD_JOBS (3 by default) sets how many runs play side by side.
+# It builds in the repository's build/ folder, the one scripts/run-tests.sh and scripts/run-game.sh
+# use, and configures it with the tests on as run-tests.sh does: run-game.sh may have left that
+# folder configured without them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${ZANDREL_RECORD_JOBS:-3}
@@ -16,7 +19,8 @@ case "$mode" in
   "" | --digests-only) ;;
   *) echo "usage: $0 [--digests-only]" >&2; exit 2 ;;
 esac
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDREL_TESTS=ON \
+  -DZANDREL_BENCH=ON >/dev/null
 cmake --build build -j"$jobs" --target whole_runs_test recorded_runs_test
 if [ "$mode" = --digests-only ]; then
   ZANDREL_REDIGEST_RUNS=1 ctest --test-dir build -R '^Recordings/' -j"$jobs" --output-on-failure

@@ -4,8 +4,6 @@
 // tiles and the items where the game draws them.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -23,12 +21,14 @@
 #include "play/gameplay.h"
 #include "play/map.h"
 #include "play/stage_tables.h"
+#include "platform/internal.h"
 #include "platform/platform.h"
 #include "play_fixture.h"
 #include "players/apil_tables.h"
 #include "players/player.h"
 #include "players/yome_tables.h"
 #include "pools/particle_styles.h"
+#include "stderr_capture.h"
 #include "temp_dir.h"
 #include "testdata.h"
 
@@ -478,47 +478,55 @@ TEST_F(GeneratedDataTest, AStageWithABitOfEverythingIsDrawnInFull) {
   }
 }
 
-// How long the start-up (LoadAll, the credit picture and the save file) takes on the generated
-// set, from data/ and from data.dat made by the packing tool.
+// The start-up (LoadAll, the credit picture and the save file) on the whole generated set, sounds
+// included, from data/ and from data.dat made by the packing tool: every picture loads at its
+// size, every sound with its samples, each under a handle of its own, and nothing is reported.
+// How long it takes is a figure, not a rule of the game: bench/startup_bench measures it.
 class GeneratedLoadTest : public PlayTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     CopyGeneratedData(dir.path());
-#ifdef MAKE_SOUNDS_TOOL
-    // The sounds too, so that the start-up is timed on the whole set.
     const std::string sounds = std::string(MAKE_SOUNDS_TOOL) + " " + (dir / "data") + " >/dev/null";
     ASSERT_EQ(std::system(sounds.c_str()), 0) << sounds;
-#endif
   }
 
-  double TimedStart() {
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(StartProgram(nullptr), 0);
-    const auto end = std::chrono::steady_clock::now();
-    for (int i = 0; i < PictureCount; ++i) EXPECT_NE(Assets.PictureHandles[i], -1) << kPicturePaths[i];
-#ifdef MAKE_SOUNDS_TOOL
-    for (int i = 0; i < SoundCount; ++i) EXPECT_NE(Assets.SoundHandles[i], -1) << kSoundPaths[i];
-#endif
-    return std::chrono::duration<double, std::milli>(end - start).count();
+  void StartAndCheckEverythingLoaded() {
+    StderrCapture told;
+    ASSERT_EQ(StartProgram(nullptr), 0);
+    EXPECT_EQ(told.Text(), "") << "the start-up reported a problem";
+    std::map<std::string, SizeCase> sizes;
+    for (const SizeCase& c : kSizes) sizes[c.path] = c;
+    std::set<int> handles;
+    for (int i = 0; i < PictureCount; ++i) {
+      SCOPED_TRACE(kPicturePaths[i]);
+      const int handle = Assets.PictureHandles[i];
+      ASSERT_NE(handle, -1);
+      EXPECT_TRUE(handles.insert(handle).second) << "handle " << handle << " is another picture's";
+      int w = 0, h = 0;
+      ASSERT_EQ(GetGraphSize(handle, &w, &h), 0);
+      ASSERT_EQ(sizes.count(kPicturePaths[i]), 1u) << "no size is known for it";
+      EXPECT_GE(w, sizes[kPicturePaths[i]].minWidth);
+      EXPECT_GE(h, sizes[kPicturePaths[i]].minHeight);
+    }
+    handles.clear();
+    for (int i = 0; i < SoundCount; ++i) {
+      SCOPED_TRACE(kSoundPaths[i]);
+      const int handle = Assets.SoundHandles[i];
+      ASSERT_NE(handle, -1);
+      EXPECT_TRUE(handles.insert(handle).second) << "handle " << handle << " is another sound's";
+      EXPECT_GT(platform::SoundLengthFrames(handle), 0) << "no samples were decoded";
+    }
   }
 };
 
-TEST_F(GeneratedLoadTest, FromTheDataFolder) {
-  const double ms = TimedStart();
-  std::printf("start-up on the generated set from data/: %.1f ms\n", ms);
-  RecordProperty("start_up_ms", std::to_string(ms));
-  EXPECT_LT(ms, 3000.0);  // a generous bound for a busy machine; the figure printed is the measure
-}
+TEST_F(GeneratedLoadTest, FromTheDataFolder) { StartAndCheckEverythingLoaded(); }
 
 TEST_F(GeneratedLoadTest, FromTheArchive) {
   const std::string pack = std::string(PACK_ARCHIVE_TOOL) + " data data.dat >/dev/null";
   ASSERT_EQ(std::system(pack.c_str()), 0);
-  fs::remove_all(dir / "data");  // only the archive can serve the pictures now
-  const double ms = TimedStart();
-  std::printf("start-up on the generated set from data.dat: %.1f ms\n", ms);
-  RecordProperty("start_up_ms", std::to_string(ms));
-  EXPECT_LT(ms, 3000.0);
+  fs::remove_all(dir / "data");  // only the archive can serve the pictures and sounds now
+  StartAndCheckEverythingLoaded();
 }
 
 }  // namespace

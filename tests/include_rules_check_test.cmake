@@ -51,7 +51,16 @@ set(cases
     "game/world/case4.cpp|\"cell_codes.h\"|"
     "stages/format/case.cpp|\"platform/platform.h\"|stage_format may not use platform"
     "stages/format/case2.cpp|\"play/pa.h\"|stage_format may not use play"
-    "platform/case5.cpp|\"cell_codes.h\"|platform may not use stage_format")
+    "platform/case5.cpp|\"cell_codes.h\"|platform may not use stage_format"
+    # Angle brackets: the project's own headers follow the same rules, system headers stay allowed.
+    "game/play/case9.cpp|<front/f.h>|play may not use front"
+    "game/actors/case2.cpp|<app/ap.h>|actors may not use app"
+    "archive/case3.cpp|<platform/platform.h>|archive may not use platform"
+    "game/front/case5.cpp|<play/pa.h>|"
+    "game/play/case10.cpp|<platform/platform.h>|"
+    "game/play/case11.cpp|<vector>|"
+    "platform/desktop/case2.cpp|<SDL2/SDL.h>|"
+    "game/world/case5.cpp|<cstdint>|")
 
 # Sets path, header and says (empty for an allowed include) from one row of the cases.
 macro(parse_case case)

@@ -1,8 +1,9 @@
 // A long soak of the real program: one program run that goes through every mode with each
 // character and player count in turn, entering each run from the title by keys and then playing
-// it with random input (P1 on the keyboard or pad 1, P2 on pad 2), before quitting to the title
-// from the pause screen. Runs end on their own as well: falls and continues, the SURVIVAL banner
-// confirmed, stages cleared.
+// it with random input (each player on the device the game gives it: pad 1 for P1, pad 2 for P2),
+// in which each player must move and attack, before quitting to the title from the pause screen.
+// Runs end on their own as well: falls and continues, the SURVIVAL banner confirmed, stages
+// cleared.
 //
 // The process's resident memory is sampled from /proc/self/statm at intervals: after the warm-up
 // (the first quarter of the frames), the resident size must not stay above the warm-up's highest
@@ -32,6 +33,7 @@
 #include "play/progression.h"
 #include "play/stage.h"
 #include "players/player.h"
+#include "player_hands.h"
 #include "program_harness.h"
 #include "run_menu.h"
 #include "world/save.h"
@@ -57,15 +59,16 @@ long ResidentBytes() {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
-// The plans the soak goes through, in turn: every mode, both characters, both player counts.
+// The plans the soak goes through, in turn: every mode, both characters, both player counts. One
+// player and two take turns, so that a soak of a few runs already plays both.
 std::vector<RunPlan> SoakPlans(std::mt19937& random) {
   std::vector<RunPlan> plans;
   for (int32_t character : {CharacterApil, CharacterYome}) {
-    for (int players : {1, 2}) {
-      plans.push_back({"arcade", Mode::Arcade, players, character, 0, 0, -1});
-      plans.push_back({"survival", Mode::Survival, players, character, 0, 0, -1});
-      for (int32_t difficulty : {DifficultyEasy, DifficultyNormal, DifficultyFull}) {
-        const int span = difficulty == DifficultyEasy ? 10 : 20;
+    for (int players : {1, 2}) plans.push_back({"arcade", Mode::Arcade, players, character, 0, 0, -1});
+    for (int players : {1, 2}) plans.push_back({"survival", Mode::Survival, players, character, 0, 0, -1});
+    for (int32_t difficulty : {DifficultyEasy, DifficultyNormal, DifficultyFull}) {
+      const int span = difficulty == DifficultyEasy ? 10 : 20;
+      for (int players : {1, 2}) {
         const int32_t first = StageDarkFirst + static_cast<int32_t>(random() % span);
         plans.push_back({"dark", Mode::DarkMode, players, character, difficulty, first, -1});
       }
@@ -79,36 +82,35 @@ bool InPlay() {
          Scenes.CurrentScene == SceneDarkMode;
 }
 
-// Random input: a new set of held directions and buttons every few passes, on pad 1 for P1 and
-// on pad 2 for P2 (both pads are connected from the start, so P1 plays on pad 1 in every run).
+// Random input: a new set of held directions and buttons every few passes for each player, put on
+// the device the game gives it (both pads are connected from the start, so P1 plays on pad 1 and
+// P2 on pad 2).
 class RandomInput {
  public:
-  explicit RandomInput(std::mt19937& random) : random_(random) {}
+  RandomInput(ProgramHarness& h, std::mt19937& random) : h_(h), hands_(h), random_(random) {}
 
-  void Step(ProgramHarness& h) {
-    if (hold_-- > 0) return;
-    hold_ = static_cast<int>(random_() % 8);
-    // Now and then the pause button: a press that pauses, and the next that goes on.
-    if (random_() % 400 == 0) h.PressFor(platform::KEY_ESCAPE, 1);
-    for (int pad : {1, 2}) {
-      uint32_t directions = 0;
-      for (uint32_t bit : {PAD_INPUT_LEFT, PAD_INPUT_RIGHT, PAD_INPUT_UP, PAD_INPUT_DOWN}) {
-        if (random_() % 3 == 0) directions |= bit;
-      }
-      h.HoldPadDirections(pad, directions);
-      for (int button = 1; button <= 4; ++button) {
-        if (random_() % 3 == 0) {
-          h.HoldPadButton(pad, button);
-        } else {
-          h.ReleasePadButton(pad, button);
+  void Step() {
+    if (hold_-- <= 0) {
+      hold_ = static_cast<int>(random_() % 8);
+      // Now and then the pause button: a press that pauses, and the next that goes on.
+      if (random_() % 400 == 0) h_.PressFor(platform::KEY_ESCAPE, 1);
+      for (uint32_t& held : held_) {
+        held = 0;
+        for (uint32_t bit : {PAD_INPUT_LEFT, PAD_INPUT_RIGHT, PAD_INPUT_UP, PAD_INPUT_DOWN, PAD_INPUT_1, PAD_INPUT_2,
+                             PAD_INPUT_3, PAD_INPUT_4}) {
+          if (random_() % 3 == 0) held |= static_cast<uint32_t>(bit);
         }
       }
     }
+    for (int i = 0; i < Menu.PlayerCount && i < 2; ++i) hands_.Hold(i, held_[i]);
   }
 
  private:
+  ProgramHarness& h_;
+  PlayerHands hands_;
   std::mt19937& random_;
   int hold_ = 0;
+  uint32_t held_[2] = {0, 0};
 };
 
 TEST(LongSoakTest, EveryModeAndCharacterUnderRandomInputWithoutGrowth) {
@@ -138,14 +140,17 @@ TEST(LongSoakTest, EveryModeAndCharacterUnderRandomInputWithoutGrowth) {
 
   while (h.Frame() < frames) {
     // Into the next run from the title.
-    ASSERT_NO_FATAL_FAILURE(EnterRun(h, plans[plan]));
+    const RunPlan& current = plans[plan];
+    ASSERT_NO_FATAL_FAILURE(EnterRun(h, current));
     plan = (plan + 1) % plans.size();
     ++runs;
-    RandomInput input(random);
+    RandomInput input(h, random);
+    ActionWatch watch;
     const long length = 2000 + static_cast<long>(random() % 6000);
     for (long i = 0; i < length && InPlay() && h.Frame() < frames; ++i) {
-      input.Step(h);
+      input.Step();
       ASSERT_TRUE(h.RunFrame());
+      watch.Look();
       headless::ClearCallLog();
       for (const Player& p : Players.PlayerSlots) {
         ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "frame " << h.Frame();
@@ -161,6 +166,10 @@ TEST(LongSoakTest, EveryModeAndCharacterUnderRandomInputWithoutGrowth) {
           worstOver = std::max(worstOver, over);
         }
       }
+    }
+    // Each player acted in a run of a few hundred frames of play or more.
+    if (watch.Frames() >= 300) {
+      EXPECT_EQ(watch.Idle(), "") << current.name << " run " << runs << ", " << current.players << " player(s)";
     }
     // Back to the title: from the pause screen while playing, by the banner's X in SURVIVAL, or
     // at the end of the ending.

@@ -2,8 +2,9 @@
 // every stage table the game ships: ARCADE 0 to 6 and 10, SURVIVAL 99 and DARK MODE 100 to 120,
 // one player and two. After every frame the state must stay sane: the players' gauges within
 // their limits, every position and speed finite, the camera within its clamps, the pools' records
-// well formed, and the map changed only where the rules change it. The run is seeded, so a fault
-// it finds comes back the same way.
+// well formed, and the map changed only where the rules change it. Each player is driven on the
+// device the game gives it (pads 1 and 2 with two players, the keyboard with one), and must have
+// moved and attacked in every stage. The run is seeded, so a fault it finds comes back the same way.
 //
 // The soak is also run under AddressSanitizer and UndefinedBehaviorSanitizer by
 // scripts/run-play-checks.sh; ZANDREL_SOAK_FRAMES overrides the frames played per stage and
@@ -40,13 +41,12 @@
 #include "pools/effects.h"
 #include "pools/shots.h"
 #include "play_fixture.h"
+#include "player_hands.h"
 #include "program_harness.h"
 #include "run_menu.h"
 #include "world/save.h"
 
 namespace {
-
-using platform::Key;
 
 int SoakFramesPerStage() {
   if (const char* text = std::getenv("ZANDREL_SOAK_FRAMES")) {
@@ -79,49 +79,39 @@ std::vector<SoakMode> SoakModes() {
   };
 }
 
-// The keys and pad buttons of the play bindings as save.ini's defaults set them: Special Z
-// (button 1), Attack X (2), Jump C (3), Evade A (4). Start and select are left alone, so the
-// soak never pauses or quits.
+// The controls of the play bindings as save.ini's defaults set them, as bits of the pad state word:
+// the four directions, Special (button 1, Z), Attack (2, X), Jump (3, C) and Evade (4, A). Start
+// and select are left alone, so the soak never pauses or quits.
 struct Control {
-  Key key;
-  int button;          // pad button, 0 for a direction
-  uint32_t direction;  // pad direction bit, 0 for a button
-  double heldShare;    // how often the control is held in a new choice
+  uint32_t bit;
+  double heldShare;  // how often the control is held in a new choice
 };
 const Control kControls[] = {
-    {platform::KEY_LEFT, 0, PAD_INPUT_LEFT, 0.25},  {platform::KEY_RIGHT, 0, PAD_INPUT_RIGHT, 0.6},
-    {platform::KEY_UP, 0, PAD_INPUT_UP, 0.1},       {platform::KEY_DOWN, 0, PAD_INPUT_DOWN, 0.15},
-    {platform::KEY_Z, 1, 0, 0.2},                   {platform::KEY_X, 2, 0, 0.35},
-    {platform::KEY_C, 3, 0, 0.3},                   {platform::KEY_A, 4, 0, 0.15},
+    {PAD_INPUT_LEFT, 0.25}, {PAD_INPUT_RIGHT, 0.6}, {PAD_INPUT_UP, 0.1}, {PAD_INPUT_DOWN, 0.15},
+    {PAD_INPUT_1, 0.2},     {PAD_INPUT_2, 0.35},    {PAD_INPUT_3, 0.3},  {PAD_INPUT_4, 0.15},
 };
 
-// Random input for one device: every few frames (1 to 20) a new set of controls is held.
+// Random input for one player: every few frames (1 to 20) a new set of controls is held.
 class RandomHands {
  public:
-  RandomHands(uint32_t seed, int pad) : rng_(seed), pad_(pad) {}
+  explicit RandomHands(uint32_t seed) : rng_(seed) {}
 
-  void Step(ProgramHarness& h) {
-    if (--framesLeft_ > 0) return;
+  // The controls held in the coming frame.
+  uint32_t Step() {
+    if (--framesLeft_ > 0) return held_;
     framesLeft_ = std::uniform_int_distribution<int>(1, 20)(rng_);
     std::uniform_real_distribution<double> share(0.0, 1.0);
-    uint32_t directions = 0;
+    held_ = 0;
     for (const Control& c : kControls) {
-      const bool held = share(rng_) < c.heldShare;
-      if (pad_ == 0) {
-        held ? h.Hold(c.key) : h.Release(c.key);
-      } else if (c.button != 0) {
-        held ? h.HoldPadButton(pad_, c.button) : h.ReleasePadButton(pad_, c.button);
-      } else if (held) {
-        directions |= c.direction;
-      }
+      if (share(rng_) < c.heldShare) held_ |= c.bit;
     }
-    if (pad_ != 0) h.HoldPadDirections(pad_, directions);
+    return held_;
   }
 
  private:
   std::mt19937 rng_;
-  int pad_;  // 0: the keyboard
   int framesLeft_ = 0;
+  uint32_t held_ = 0;
 };
 
 bool Finite(float v) { return std::isfinite(v); }
@@ -182,7 +172,7 @@ struct SoakFigures {
 
 class Soak {
  public:
-  Soak(ProgramHarness& h, int players) : h_(h), players_(players) {}
+  Soak(ProgramHarness& h, int players) : h_(h), hands_(h), players_(players) {}
 
   // Checks the state after one frame; returns a description of the first broken rule, or "".
   std::string Check(bool stageStart) const {
@@ -330,6 +320,7 @@ class Soak {
     }
     SetupStage();
     TakeStageStart();
+    watch_.Reset();
   }
 
   // Takes what a stage start has just set: the gauges' limits and the map as copied from the
@@ -357,14 +348,15 @@ class Soak {
     }
   }
 
-  // Plays `frames` frames of random input; fails the test at the first broken rule.
+  // Plays `frames` frames of random input, each player's on the device the game gives it; fails
+  // the test at the first broken rule, and when a player it drives did not act in those frames.
   void Play(int frames, RandomHands& p1, RandomHands* p2, SoakFigures& figures) {
     bool wasCleared = false;
     bool wasDown = false;
     bool wasSuper[2] = {false, false};
     for (int f = 0; f < frames; ++f) {
-      p1.Step(h_);
-      if (p2 != nullptr) p2->Step(h_);
+      hands_.Hold(0, p1.Step());
+      if (p2 != nullptr) hands_.Hold(1, p2->Step());
       // Random play seldom fills the SP gauge: every 500 frames it is filled, as 1,750 frames of
       // regeneration would, so that supers start wherever the run happens to be.
       if (f % 500 == 250) {
@@ -404,11 +396,19 @@ class Soak {
         lastSpBar_[i] = Players.PlayerSlots[i].spBar;
       }
       ASSERT_EQ(broken, "") << "stage " << Stage.StageId << ", frame " << f << " of the stage's soak";
+      watch_.Look();
+    }
+    // Random input moves a player and makes it attack within a few hundred frames: one that did
+    // not got no input. (A shorter soak, ZANDREL_SOAK_FRAMES below that, is not held to it.)
+    if (frames >= 300) {
+      EXPECT_EQ(watch_.Idle(), "") << "in " << watch_.Frames() << " frames of play";
     }
   }
 
  private:
   ProgramHarness& h_;
+  PlayerHands hands_;
+  ActionWatch watch_;
   int players_;
   float maxHp_[2] = {};
   float lastHpBar_[2] = {};  // the bars as the previous frame left them
@@ -446,8 +446,6 @@ TEST_P(PlaySoakTest, RandomInputOnEveryStageTableKeepsTheStateSane) {
   const uint32_t seed = SoakSeed() * 100u + static_cast<uint32_t>(players * 10 + GetParam().mode) +
                         (GetParam().p1Character == CharacterYome ? 50u : 0u);
   h.SeedRand(2024u + seed);
-  // With two players one pad is connected: P1 plays on it and P2 on the keyboard.
-  if (players == 2) h.HoldPadDirections(1, 0);
   ASSERT_EQ(h.Start(), 0);
   ASSERT_NO_FATAL_FAILURE(PlayIntoArcade(h, players, GetParam().p1Character));
   h.ReleaseAll();
@@ -457,8 +455,10 @@ TEST_P(PlaySoakTest, RandomInputOnEveryStageTableKeepsTheStateSane) {
   // powers far beyond any other run's, which every damage rule must take.
   if (players == 2 && mode.scene == SceneDarkMode) SaveData.totalDamage = 3000000000000000ull;
   SoakFigures figures;
-  RandomHands p1(1000u + seed, players == 2 ? 1 : 0);
-  RandomHands p2(5000u + seed, 0);
+  // A two-player run has both pads connected (EnterRun): the game gives P1 pad 1 and P2 pad 2,
+  // and one player the keyboard; the soak drives each on the device its record reads.
+  RandomHands p1(1000u + seed);
+  RandomHands p2(5000u + seed);
   for (int32_t stageId : mode.stages) {
     SCOPED_TRACE("stage " + std::to_string(stageId));
     soak.StartStage(mode, stageId);

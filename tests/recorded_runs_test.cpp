@@ -2,7 +2,7 @@
 // the real program, ends in the state digest and the save.ini bytes recorded with it. A change
 // that alters play anywhere in a run (a rule, a table, the order of the random draws) fails here,
 // with the first stretch of passes where the state parted, the digest lines that differ and the
-// first byte of save.ini that does.
+// first byte of save.ini that does. Every player of a run must also have moved and attacked in it.
 //
 // The recordings are made by whole_runs_test, which finds each run by search (see
 // tests/recordings/README.md and scripts/record-runs.sh). With ZANDREL_REDIGEST_RUNS=1 set, a
@@ -64,6 +64,9 @@ TEST_P(RecordedRunTest, EndsInItsRecordedStateAndSaveFile) {
     return;
   }
   EXPECT_TRUE(difference.empty()) << path << " played from its input ends otherwise than recorded:\n" << difference;
+  // Every player of the run moved and attacked: input recorded on a device the player does not
+  // read would replay to the same end, with that player standing still.
+  EXPECT_EQ(replayed.idle, "") << path;
 }
 
 // The file format, on a small run with every kind of input a pass can hold.

@@ -6,7 +6,7 @@
 // within their ranges, RunScore never negative and never falling, every position finite.
 //
 // P1's hit points are topped up whenever they run low, as a heal would, so that one run lasts the
-// whole session. ZANDREL_SURVIVAL_FRAMES sets the session's length (30000 frames otherwise) and
+// whole session. The input goes to the device the game gives P1, and P1 must move and attack. ZANDREL_SURVIVAL_FRAMES sets the session's length (30000 frames otherwise) and
 // ZANDREL_SURVIVAL_SEED the run; the play checks run this test under the sanitizers with them.
 //
 // A second soak plays a crowded map, with more enemy cells of every kind and boss than one frame
@@ -40,13 +40,12 @@
 #include "players/player.h"
 #include "pools/effects.h"
 #include "pools/shots.h"
+#include "player_hands.h"
 #include "program_harness.h"
 #include "run_menu.h"
 #include "world/save.h"
 
 namespace {
-
-using platform::Key;
 
 int SessionFrames() {
   if (const char* text = std::getenv("ZANDREL_SURVIVAL_FRAMES")) {
@@ -90,30 +89,39 @@ int64_t FullHpOfKind(int32_t kind) {
   return -1;
 }
 
-// Play keys, each held for a while with its own share of the time. Start and select are left
-// alone, so the session never pauses or quits.
+// Play controls (bits of the pad state word, as the default bindings name them), each held for a
+// while with its own share of the time: the four directions, Special, Attack, Jump and Evade.
+// Start and select are left alone, so the session never pauses or quits.
 struct Control {
-  Key key;
+  uint32_t bit;
   double heldShare;
 };
 constexpr Control kControls[] = {
-    {platform::KEY_LEFT, 0.4}, {platform::KEY_RIGHT, 0.4}, {platform::KEY_UP, 0.1}, {platform::KEY_DOWN, 0.15},
-    {platform::KEY_Z, 0.25},   {platform::KEY_X, 0.5},     {platform::KEY_C, 0.2},  {platform::KEY_A, 0.1},
+    {PAD_INPUT_LEFT, 0.4}, {PAD_INPUT_RIGHT, 0.4}, {PAD_INPUT_UP, 0.1}, {PAD_INPUT_DOWN, 0.15},
+    {PAD_INPUT_1, 0.25},   {PAD_INPUT_2, 0.5},     {PAD_INPUT_3, 0.2},  {PAD_INPUT_4, 0.1},
 };
 
+// P1's random input, put on the device the game gives P1 (the keyboard: no pad is connected).
 class RandomKeys {
  public:
-  explicit RandomKeys(uint32_t seed) : rng_(seed) {}
-  void Step(ProgramHarness& h) {
-    if (--framesLeft_ > 0) return;
-    framesLeft_ = std::uniform_int_distribution<int>(1, 12)(rng_);
-    std::uniform_real_distribution<double> share(0.0, 1.0);
-    for (const Control& c : kControls) share(rng_) < c.heldShare ? h.Hold(c.key) : h.Release(c.key);
+  RandomKeys(ProgramHarness& h, uint32_t seed) : hands_(h), rng_(seed) {}
+  void Step() {
+    if (--framesLeft_ <= 0) {
+      framesLeft_ = std::uniform_int_distribution<int>(1, 12)(rng_);
+      std::uniform_real_distribution<double> share(0.0, 1.0);
+      held_ = 0;
+      for (const Control& c : kControls) {
+        if (share(rng_) < c.heldShare) held_ |= c.bit;
+      }
+    }
+    hands_.Hold(0, held_);
   }
 
  private:
+  PlayerHands hands_;
   std::mt19937 rng_;
   int framesLeft_ = 0;
+  uint32_t held_ = 0;
 };
 
 bool Finite(float v) { return std::isfinite(v); }
@@ -300,9 +308,10 @@ TEST(SurvivalSoakTest, RandomInputWhileTheWavesCycleKeepsTheStateSane) {
   h.ReleaseAll();
 
   SessionFigures figures;
-  RandomKeys keys(seed * 7u);
+  RandomKeys keys(h, seed * 7u);
+  ActionWatch watch;
   for (int f = 0; f < frames; ++f) {
-    keys.Step(h);
+    keys.Step();
     Player& p = Players.PlayerSlots[0];
     if (p.hp < 60.0f && Progression.PlayerDown == 0) {
       p.hp = p.maxHp;
@@ -312,13 +321,16 @@ TEST(SurvivalSoakTest, RandomInputWhileTheWavesCycleKeepsTheStateSane) {
     headless::ClearCallLog();
     const std::string broken = session.Check(figures);
     ASSERT_EQ(broken, "") << "frame " << f << " of the session";
+    watch.Look();
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("[ survival ] %d frames in %.2f s: %d respawns, %d kills, %d wave codes seen, %zu kinds, RunScore %d, "
               "%d top-ups\n",
               frames, seconds, figures.respawns, figures.kills, static_cast<int>(figures.codesSeen.size()),
               figures.kindsSeen.size(), Progression.RunScore, figures.topUps);
-  // Apil fought: enemies died, their score came in, and records came back again and again.
+  // Apil fought: moved and attacked, enemies died, their score came in, and records came back
+  // again and again.
+  EXPECT_EQ(watch.Idle(), "");
   EXPECT_GT(figures.kills, 0);
   EXPECT_GT(Progression.RunScore, 0);
   EXPECT_GT(figures.respawns, 0);
@@ -392,13 +404,15 @@ TEST(CrowdedMapSoakTest, MoreEnemyCellsThanRecordsUnderRandomInputKeepTheRecords
   startCrowdedStage();
 
   const int frames = std::max(1, SessionFrames() / 25);
-  RandomKeys keys(SessionSeed() * 11u);
+  RandomKeys keys(h, SessionSeed() * 11u);
+  ActionWatch watch;
   int restarts = 0;
   int bossesSeen = 0;
   for (int f = 0; f < frames; ++f) {
-    keys.Step(h);
+    keys.Step();
     ASSERT_TRUE(h.RunFrame()) << "the loop ended at frame " << f;
     headless::ClearCallLog();
+    watch.Look();
     if (Scenes.CurrentScene != SceneArcade || Stage.StageId != 1) {
       // A boss's death moved the run on: the crowded stage again.
       ++restarts;
@@ -424,6 +438,9 @@ TEST(CrowdedMapSoakTest, MoreEnemyCellsThanRecordsUnderRandomInputKeepTheRecords
     bossesSeen = std::max(bossesSeen, bosses);
   }
   std::printf("[ crowd ] %d frames: %d stage restarts, %d boss records at most\n", frames, restarts, bossesSeen);
+  if (frames >= 300) {
+    EXPECT_EQ(watch.Idle(), "");  // Apil, driven a few hundred frames, acted
+  }
   // Every record of the table was bound: the last one is in use.
   EXPECT_NE(Enemies.EnemySlots[kEnemySlotCount - 1].kind, 0);
   EXPECT_GE(bossesSeen, 10);

@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -41,6 +40,7 @@
 #include "play/stage.h"
 #include "play/stage_tables.h"
 #include "players/player.h"
+#include "player_hands.h"
 #include "program_harness.h"
 #include "run_menu.h"
 #include "run_recording.h"
@@ -178,34 +178,28 @@ class PlayerBot {
   float lastX_ = 0.0f;
 };
 
-// The bot of a run: P1 on the keyboard, P2 (in two-player runs) on pad 2.
+// The bot of a run: each player on the device the game gives it (the keyboard for one player,
+// pads 1 and 2 for two).
 class Bot {
  public:
-  void Step(ProgramHarness& h) {
+  explicit Bot(ProgramHarness& h) : hands_(h) {}
+
+  void Step() {
     const Player& p1 = Players.PlayerSlots[0];
-    const BotInput one = p1Bot_.Step(p1, 0.0f, false);
-    if (Menu.PlayerCount != 2) {
-      h.Release(KEY_LEFT);
-      h.Release(KEY_RIGHT);
-      if (one.walk > 0) h.Hold(KEY_RIGHT);
-      if (one.walk < 0) h.Hold(KEY_LEFT);
-      if (one.jump) h.Hold(KEY_C); else h.Release(KEY_C);
-      if (one.attack) h.Hold(KEY_X); else h.Release(KEY_X);
-      return;
-    }
-    HoldOnPad(h, 1, one);
-    HoldOnPad(h, 2, p2Bot_.Step(Players.PlayerSlots[1], BodyWorldX(p1), true));
+    hands_.Hold(0, Bits(p1Bot_.Step(p1, 0.0f, false)));
+    if (Menu.PlayerCount == 2) hands_.Hold(1, Bits(p2Bot_.Step(Players.PlayerSlots[1], BodyWorldX(p1), true)));
   }
 
  private:
-  // With two pads connected, P1 plays on pad 1 and P2 on pad 2 (buttons 2 and 3: attack and jump).
-  static void HoldOnPad(ProgramHarness& h, int pad, const BotInput& in) {
-    h.HoldPadDirections(pad, in.walk > 0 ? PAD_INPUT_RIGHT : in.walk < 0 ? PAD_INPUT_LEFT : 0);
-    if (in.attack) h.HoldPadButton(pad, 2); else h.ReleasePadButton(pad, 2);
-    if (in.jump) h.HoldPadButton(pad, 3); else h.ReleasePadButton(pad, 3);
+  // A decision as the pad state word has it: a direction, attack (button 2) and jump (button 3).
+  static uint32_t Bits(const BotInput& in) {
+    uint32_t bits = in.walk > 0 ? PAD_INPUT_RIGHT : in.walk < 0 ? PAD_INPUT_LEFT : 0;
+    if (in.attack) bits |= PAD_INPUT_2;
+    if (in.jump) bits |= PAD_INPUT_3;
+    return bits;
   }
 
- private:
+  PlayerHands hands_;
   PlayerBot p1Bot_;
   PlayerBot p2Bot_;
 };
@@ -351,6 +345,8 @@ void ReplayAndKeep(RecordedRun run) {
   run.outcome.checks = replayed.checks;  // the searched run took none
   const std::string difference = CompareOutcomes(run.outcome, replayed);
   ASSERT_TRUE(difference.empty()) << "the replay of " << run.name << " went another way:\n" << difference;
+  // Each player of the run acted: the input reached every one of them.
+  ASSERT_EQ(replayed.idle, "") << run.name;
   read.outcome = run.outcome;
   ASSERT_EQ(FormatRecordedRun(read), FormatRecordedRun(run)) << "the recording does not read back as written";
   if (const char* folder = std::getenv("ZANDREL_RECORD_RUNS"); folder != nullptr && *folder != '\0') {
@@ -445,10 +441,10 @@ TEST(WholeRunsTest, SurvivalPlaysUntilThePlayerFallsAndKeepsTheScore) {
       ASSERT_NO_FATAL_FAILURE(EnterRun(h, plan));
       ASSERT_EQ(Stage.StageId, StageSurvival);
       log.stagesPlayed.push_back(Stage.StageId);
-      Bot bot;
+      Bot bot(h);
       // The bot fights the waves for a while; then the search finds the way to go down.
       for (int i = 0; i < kStageBudget && Progression.PlayerDown == 0; ++i) {
-        bot.Step(h);
+        bot.Step();
         ASSERT_TRUE(h.RunFrame());
         log.bestScoreSeen = std::max(log.bestScoreSeen, Progression.RunScore);
       }
@@ -556,12 +552,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// How fast the real loop plays a busy stage: two players fighting SURVIVAL's waves in the arena
-// of stage 99, both attacking whatever is in reach, their hit points topped up so that the fight
-// goes on. Measured in processor time of this thread's process over 10000 passes; printed, and
-// held to a floor far below what an optimised build does, so only a gross slowdown fails.
-TEST(WholeRunsTest, ABusyStagePlaysAtThousandsOfFramesASecond) {
-  const RunPlan plan{"SurvivalSpeed", Mode::Survival, 2, CharacterApil, 0, 0, -1};
+// A busy stage played for long: two players fighting SURVIVAL's waves in the arena of stage 99
+// for 10000 passes, both attacking whatever is in reach, their hit points topped up so that the
+// fight goes on. Both players act, the waves keep coming, and the run is still under way at the
+// end. (What a busy pass costs is measured by bench/frame_bench, not here.)
+TEST(WholeRunsTest, ABusyStagePlaysTenThousandPassesWithBothPlayersFighting) {
+  const RunPlan plan{"SurvivalBusy", Mode::Survival, 2, CharacterApil, 0, 0, -1};
   ProgramHarness h;
   NoDiskWaits();
   h.KeepRecording(false);
@@ -569,17 +565,18 @@ TEST(WholeRunsTest, ABusyStagePlaysAtThousandsOfFramesASecond) {
   ASSERT_EQ(h.Start(), 0);
   SaveData.gameCleared = 1;
   ASSERT_NO_FATAL_FAILURE(EnterRun(h, plan));
-  Bot bot;
+  Bot bot(h);
   ASSERT_TRUE(h.RunFrames(600));  // the first waves come in
   constexpr int kPasses = 10000;
   long liveEnemies = 0;
   int peakEnemies = 0;
-  const std::clock_t started = std::clock();
+  ActionWatch watch;
   for (int i = 0; i < kPasses; ++i) {
     KeepAlive();
-    bot.Step(h);
+    bot.Step();
     ASSERT_TRUE(h.RunFrame());
     headless::ClearCallLog();
+    watch.Look();
     if (i % 100 == 0) {
       const int live = static_cast<int>(
           std::count_if(std::begin(Enemies.EnemySlots), std::end(Enemies.EnemySlots), LiveEnemy));
@@ -587,15 +584,14 @@ TEST(WholeRunsTest, ABusyStagePlaysAtThousandsOfFramesASecond) {
       peakEnemies = std::max(peakEnemies, live);
     }
   }
-  const double seconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
   ASSERT_EQ(Scenes.CurrentScene, SceneSurvival);
   ASSERT_EQ(Progression.PlayerDown, 0);
-  const double rate = kPasses / seconds;
-  std::printf("[speed] stage 99, two players attacking: %d passes in %.2f s of processor time, %.0f passes/s; "
-              "%.1f live enemies on average, %d at most; score %d\n",
-              kPasses, seconds, rate, liveEnemies / (kPasses / 100.0), peakEnemies, Progression.RunScore);
+  std::printf("[busy] stage 99, two players attacking: %d passes; %.1f live enemies on average, %d at most; "
+              "score %d\n",
+              kPasses, liveEnemies / (kPasses / 100.0), peakEnemies, Progression.RunScore);
+  EXPECT_EQ(watch.Idle(), "");
   EXPECT_GT(liveEnemies, 0);
-  EXPECT_GT(rate, 300.0);
+  EXPECT_GT(Progression.RunScore, 0);
 }
 
 }  // namespace

@@ -159,19 +159,24 @@ if find_window Zandrel; then
     sleep 0.1
   done
   "$poke" key "$window" Escape
-  sleep 2
-  running "2 s after Escape"
-  if ! screenshot "$work/after_escape.png"; then
-    fail "no screenshot could be taken after Escape"
-  elif [ ! -s "$work/title_looks" ]; then
+  # The screen must move on; how soon is no rule of the game, so the wait is the bounded one of
+  # every other check (a busy machine only makes it longer).
+  moved_on() {
+    screenshot "$work/after_escape.png" &&
+      ! grep -qxF "$(identify -format '%#' "$work/after_escape.png")" "$work/title_looks"
+  }
+  if [ ! -s "$work/title_looks" ]; then
     fail "no screenshot could be taken before Escape"
-  elif grep -qxF "$(identify -format '%#' "$work/after_escape.png")" "$work/title_looks"; then
-    fail "2 s after Escape the screen still shows the title" \
-      "($(sort -u "$work/title_looks" | wc -l) look(s) of it seen before)"
+  elif wait_until moved_on; then
+    pass "after Escape the screen has moved on from the title (after $waited s;" \
+      "$(sort -u "$work/title_looks" | wc -l) look(s) of it seen before)"
   else
-    pass "after Escape the screen has moved on from the title" \
+    fail "$waited s after Escape the screen still shows the title, or no screenshot could be taken" \
       "($(sort -u "$work/title_looks" | wc -l) look(s) of it seen before)"
   fi
+  # Escape never quits: the program is still there a while later.
+  sleep 2
+  running "2 s after the check of Escape"
   "$poke" close "$window"
 fi
 finish "close button"

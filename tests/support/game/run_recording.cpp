@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "play/stage.h"
+#include "player_hands.h"
 #include "platform/platform.h"
 #include "testdata.h"
 
@@ -346,6 +347,7 @@ RunOutcome ReplayRun(const InputRecording& input) {
     outcome.failure = "the program did not start";
     return outcome;
   }
+  ActionWatch watch;
   for (const platform::InputSnapshot& frame : input.frames) {
     if (!h.RunFrameWith(frame)) {
       outcome.failure = "the frame loop ended in pass " + std::to_string(h.Frame() + 1) + " (stage " +
@@ -353,7 +355,9 @@ RunOutcome ReplayRun(const InputRecording& input) {
       return outcome;
     }
     if (h.Frame() % kRunCheckEvery == 0) outcome.checks.push_back({h.Frame(), Stage.StageId, h.StateHash()});
+    watch.Look();
   }
+  outcome.idle = watch.Idle();
   outcome.digest = h.StateDigest();
   if (h.End() != 0) outcome.failure = "the program's exit failed";
   outcome.saveAfter = testdata::ReadText(h.SaveFilePath());

@@ -50,6 +50,10 @@ struct RunOutcome {
   std::string digest;            // StateDigest() after the last pass, before the exit
   std::string saveAfter;         // save.ini's bytes after the exit
   std::string failure;           // a replay that could not run to the end: why
+  // The players of the run's frames of play that never moved or never attacked (ActionWatch), ""
+  // when each did: a run whose input never reached a player shows here. Not kept in the file: the
+  // replay finds it.
+  std::string idle;
 };
 
 struct RecordedRun {
@@ -64,7 +68,8 @@ std::string FormatRecordedRun(const RecordedRun& run);
 bool ParseRecordedRun(const std::string& text, RecordedRun* run, std::string* error);
 
 // Plays `input` in a fresh program (a ProgramHarness of its own, no pixels drawn), taking the
-// checks on the way, the digest after the last pass and save.ini after the exit.
+// checks on the way, the digest after the last pass, save.ini after the exit and the players that
+// never acted.
 RunOutcome ReplayRun(const InputRecording& input);
 
 // "" when `replayed` ends as `recorded` does; else where they part: the first check that

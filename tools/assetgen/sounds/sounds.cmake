@@ -26,7 +26,7 @@ endif()
 if(TARGET fight_mix_test)
   target_link_libraries(fight_mix_test PRIVATE zandrel_soundgen)
 endif()
-# The pictures' tests time the start-up on the whole generated set, sounds included.
+# The pictures' tests load the whole generated set at start-up, sounds included.
 if(TARGET game_data_test)
   target_compile_definitions(game_data_test PRIVATE MAKE_SOUNDS_TOOL="$<TARGET_FILE:make_sounds>")
   add_dependencies(game_data_test make_sounds)
