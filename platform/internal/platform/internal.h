@@ -76,8 +76,10 @@ void MixSound(int16_t* out, int frames);
 int SoundLengthFrames(int handle);
 // The limiter at the end of the mix, as it stands: its gain at the last frame mixed (1 when
 // nothing is held back), the frames mixed into an output so far, how many of them had a sum past
-// the 16-bit range and the index of the last of those (-1: none), and the energy (sum of squared
-// samples) of the voices' sum and of the output over those frames.
+// the 16-bit range and the index of the last of those (-1: none). While the backend asks for the
+// mix to be measured (Backend::MeasuresMix) it also sums the energy (sum of squared samples) of
+// the voices' sum and of the output over those frames, and keeps the lowest gain and the largest
+// fall of the gain from one frame heard to the next; otherwise these stay as they were.
 struct MixLimiterReading {
   double gain;
   uint64_t framesMixed;
@@ -85,6 +87,8 @@ struct MixLimiterReading {
   int64_t lastOverflowFrame;
   double sumEnergy;
   double outputEnergy;
+  double lowestGain;
+  double largestFall;
 };
 MixLimiterReading MixLimiterNow();
 
@@ -182,6 +186,9 @@ class Backend {
   // (interleaved stereo at the mixer's rate).
   virtual bool KeepsMixedSound() { return false; }
   virtual void KeepMixedSound(const int16_t*, size_t) {}
+  // Whether the limiter measures what it does (the energies and the largest fall of its reading):
+  // those figures cost more than the mix itself, and only tests read them.
+  virtual bool MeasuresMix() { return false; }
 };
 Backend& ActiveBackend();
 // Which backend the platform runs on; a program installs one before PlatformInit.
