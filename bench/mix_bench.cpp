@@ -1,8 +1,8 @@
 // The cost of the mixer, headless: one second of audio mixed in the blocks an audio device asks
 // for (1024 frames), through the mixer and its limiter, with one voice playing, with 24 voices
-// whose sum stays inside the 16-bit range, and with 24 whose sum passes it all the time (the
-// limiter at work on every block). One iteration is one second of audio, so its CPU time is the
-// mixer's share of a second of play.
+// whose sum stays inside the 16-bit range, and with 24 whose sum passes it in about a fifth of the
+// frames (the limiter at work in every block; the counter overflow_share tells the share). One
+// iteration is one second of audio, so its CPU time is the mixer's cost per second of play.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -83,7 +83,7 @@ void MixOneSecond(benchmark::State& state, int sounds, int plays, double level) 
 void OneVoice(benchmark::State& state) { MixOneSecond(state, 1, 1, 32768 * 0.158 * std::sqrt(2.0)); }
 // Eight sounds, three voices each, quiet enough that their sum never passes the range.
 void ManyVoicesInRange(benchmark::State& state) { MixOneSecond(state, 8, 3, 1300); }
-// The same 24 voices, loud: the limiter holds the mix down throughout.
+// The same 24 voices, loud: the limiter acts in every block.
 void ManyVoicesPastRange(benchmark::State& state) { MixOneSecond(state, 8, 3, 8000); }
 
 BENCHMARK(OneVoice)->Unit(benchmark::kMicrosecond);

@@ -326,6 +326,24 @@ TEST_F(SoundTest, MixSoundWithoutOutputAdvancesExactly) {
   EXPECT_EQ(CheckSoundMem(h), 0);
 }
 
+// Frames mixed without output (no device, and nothing kept) leave what is heard next as it would
+// have been: a sound played before them is heard one look-ahead after its play all the same.
+TEST_F(SoundTest, FramesMixedWithoutOutputLeaveWhatIsHeardNextAsEver) {
+  const int h = Load("ramp.wav", RampWav(1000));
+  for (int skipped : {1, 50, kDelay - 1, kDelay, kDelay + 1, 500}) {
+    SCOPED_TRACE(skipped);
+    ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
+    platform::MixSound(nullptr, skipped);
+    const auto out = Mix(300);
+    for (int i = 0; i < 300; ++i) {
+      const int frame = skipped + i - kDelay;  // of the sound
+      ASSERT_EQ(out[2 * static_cast<size_t>(i)], frame < 0 ? 0 : frame) << i;
+    }
+    ASSERT_EQ(StopSoundMem(h), 0);
+    for (int16_t s : Heard(1)) ASSERT_EQ(s, 0);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Mixer output
 
@@ -503,6 +521,47 @@ TEST_F(SoundTest, TheLimiterHoldsTheMixInsideTheRangeWithoutClampingOrClicks) {
       }
     }
     for (int h : handles) DeleteSoundMem(h, FALSE);
+  }
+}
+
+// The figures of the limiter's reading that only tests read cost it more than the mix itself:
+// it keeps them only while asked to, and then they are those of what was summed and heard.
+TEST_F(SoundTest, TheLimiterMeasuresOnlyWhenAsked) {
+  std::vector<int16_t> samples(500, 0);
+  samples.resize(2500, 20000);  // two of them pass the range together
+  constexpr int kFrames = kDelay + 2500 + 30000;
+  for (bool measured : {false, true}) {
+    SCOPED_TRACE(measured);
+    headless::ResetPlatform();
+    headless::MeasureMix(measured);
+    for (const char* name : {"a.wav", "b.wav"}) {
+      ASSERT_EQ(PlaySoundMem(Load(name, testdata::EncodeWav(samples, 1, platform::kMixRate)), PLAYTYPE_BACK, TRUE), 0);
+    }
+    double outputEnergy = 0, lowest = 1.0, largestFall = 0.0, previous = 1.0;
+    for (int n = 0; n < kFrames; ++n) {
+      for (int16_t s : Mix(1)) outputEnergy += static_cast<double>(s) * s;
+      const double gain = platform::MixLimiterNow().gain;
+      lowest = std::min(lowest, gain);
+      largestFall = std::max(largestFall, previous - gain);
+      previous = gain;
+    }
+    const auto reading = platform::MixLimiterNow();
+    // What is kept either way.
+    EXPECT_EQ(reading.framesMixed, static_cast<uint64_t>(kFrames));
+    EXPECT_EQ(reading.overflowFrames, 2000u);
+    EXPECT_EQ(reading.gain, 1.0);
+    EXPECT_LT(lowest, 0.8);
+    if (!measured) {
+      EXPECT_EQ(reading.sumEnergy, 0.0);
+      EXPECT_EQ(reading.outputEnergy, 0.0);
+      EXPECT_EQ(reading.lowestGain, 1.0);
+      EXPECT_EQ(reading.largestFall, 0.0);
+    } else {
+      EXPECT_EQ(reading.sumEnergy, 2.0 * 2000 * 40000.0 * 40000.0);
+      EXPECT_EQ(reading.outputEnergy, outputEnergy);
+      EXPECT_EQ(reading.lowestGain, lowest);
+      EXPECT_EQ(reading.largestFall, largestFall);
+    }
   }
 }
 

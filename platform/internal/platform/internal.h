@@ -68,8 +68,10 @@ uint32_t PadBits(const PadDevice& pad);
 // Sound: the mixer output format is fixed, and every sound is converted to it at load.
 constexpr int kMixRate = 44100;
 constexpr int kMixChannels = 2;
-// Advances every playing voice by `frames` sample frames and, when `out` is not null, writes
-// their mix to `out` (interleaved stereo, `frames` * 2 samples; silence where nothing plays).
+// Advances every playing voice by `frames` sample frames and, when `out` is not null, writes the
+// next `frames` frames of the mix to `out` (interleaved stereo, `frames` * 2 samples; silence
+// where nothing plays). A voice is heard one look-ahead of the limiter (3 ms) after the game
+// started it, and a stop is heard that much after it was asked for (platform/sound.cpp).
 // Thread-safe: the audio thread calls it.
 void MixSound(int16_t* out, int frames);
 // The decoded length of a loaded sound in mixer frames; -1 for a handle that is not a sound.
