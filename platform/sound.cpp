@@ -7,8 +7,15 @@
 // CheckSoundMem answers the same with or without a device. One mutex guards all of it.
 //
 // The voices are summed at full volume; the limiter at the end of the mix keeps the sum inside
-// the 16-bit range (platform/mix_limiter.h).
+// the 16-bit range (platform/mix_limiter.h). At every frame it sees its whole look-ahead of what
+// will be heard: the voices are summed one look-ahead (3 ms) before they are heard, and what is
+// summed is not changed afterwards (g_ahead). So whatever the game asks for (a start, a stop, a
+// restart, a delete) is heard 3 ms later, once the limiter has seen it coming, and no peak the
+// limiter has seen is taken away. CheckSoundMem tells the voices' state as the game changed it:
+// a sound is playing from the moment it is started until its last frame is summed (3 ms before
+// that frame is heard) or it is stopped.
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
@@ -38,7 +45,10 @@ std::mutex g_mutex;
 std::map<int, Sound> g_sounds;  // by handle
 int g_nextSlot = 1;
 uint64_t g_playCounter = 0;
-std::vector<int32_t> g_mixBuffer;
+// The voices' sum of the next kLookAheadFrames frames to be heard (interleaved stereo): the voices
+// themselves are that far ahead of the ear. While a block is mixed, the block's own sum follows.
+constexpr size_t kAhead = MixLimiter::kLookAheadFrames;
+std::vector<int32_t> g_ahead(kAhead * kMixChannels, 0);
 MixLimiter g_limiter;
 
 constexpr int kMaxBuffers = 3;
@@ -64,20 +74,14 @@ int NewHandle() {
 // Advances one voice by `frames`, adding its samples into `mix` when that is not null. Returns
 // false once the voice has ended.
 bool AdvanceVoice(const Sound& sound, Voice* voice, int32_t* mix, size_t frames) {
-  if (mix == nullptr) {
-    if (voice->loop) {
-      voice->position = (voice->position + frames) % sound.frames;
-      return true;
-    }
-    voice->position += frames;
-    return voice->position < sound.frames;
-  }
   size_t written = 0;
   while (written < frames) {
     const size_t n = std::min(frames - written, sound.frames - voice->position);
-    const int16_t* src = sound.samples.data() + voice->position * kMixChannels;
-    int32_t* dst = mix + written * kMixChannels;
-    for (size_t i = 0; i < n * kMixChannels; ++i) dst[i] += src[i];
+    if (mix != nullptr) {
+      const int16_t* src = sound.samples.data() + voice->position * kMixChannels;
+      int32_t* dst = mix + written * kMixChannels;
+      for (size_t i = 0; i < n * kMixChannels; ++i) dst[i] += src[i];
+    }
     written += n;
     voice->position += n;
     if (voice->position >= sound.frames) {
@@ -88,31 +92,43 @@ bool AdvanceVoice(const Sound& sound, Voice* voice, int32_t* mix, size_t frames)
   return true;
 }
 
+// Advances every voice by `frames`, summing the last `summed` of them (at most `frames`) into
+// `mix`; ended voices are let go.
+void AdvanceVoices(int32_t* mix, size_t frames, size_t summed) {
+  for (auto& entry : g_sounds) {
+    const Sound& sound = entry.second;
+    auto& voices = entry.second.voices;
+    voices.erase(std::remove_if(voices.begin(), voices.end(),
+                                [&](Voice& v) {
+                                  return !AdvanceVoice(sound, &v, nullptr, frames - summed) ||
+                                         !AdvanceVoice(sound, &v, mix, summed);
+                                }),
+                 voices.end());
+  }
+}
+
 }  // namespace
 
 void MixSound(int16_t* out, int frames) {
   if (frames <= 0) return;
   const size_t count = static_cast<size_t>(frames);
   std::lock_guard<std::mutex> lock(g_mutex);
+  // What will be heard: the sum already made for the next kAhead frames, then the voices' sum
+  // for `count` frames more, which is heard after them.
+  std::vector<int32_t>& sum = g_ahead;
+  sum.resize((kAhead + count) * kMixChannels, 0);
+  int32_t* after = sum.data() + kAhead * kMixChannels;
   if (out != nullptr) {
-    // The block and the limiter's look-ahead after it, from copies of the voices: what they will
-    // add next is known, as every sound is decoded in full.
-    const size_t ahead = count + MixLimiter::kLookAheadFrames;
-    g_mixBuffer.assign(ahead * kMixChannels, 0);
-    for (const auto& entry : g_sounds) {
-      for (Voice voice : entry.second.voices) AdvanceVoice(entry.second, &voice, g_mixBuffer.data(), ahead);
-    }
-    g_limiter.Process(g_mixBuffer.data(), count, out);
+    AdvanceVoices(after, count, count);
+    g_limiter.Process(sum.data(), count, out, ActiveBackend().MeasuresMix());
   } else {
+    // Unheard: only the frames that stay ahead need their sum.
+    const size_t kept = std::min(count, kAhead);
+    AdvanceVoices(after + (count - kept) * kMixChannels, count, kept);
     g_limiter.Skip(count);
   }
-  for (auto& entry : g_sounds) {
-    auto& sound = entry.second;
-    auto& voices = sound.voices;
-    voices.erase(std::remove_if(voices.begin(), voices.end(),
-                                [&](Voice& v) { return !AdvanceVoice(sound, &v, nullptr, count); }),
-                 voices.end());
-  }
+  std::copy(sum.begin() + static_cast<std::ptrdiff_t>(count * kMixChannels), sum.end(), sum.begin());
+  sum.resize(kAhead * kMixChannels);
 }
 
 MixLimiterReading MixLimiterNow() {
@@ -134,7 +150,7 @@ void SoundReset() {
     g_sounds.clear();
     g_nextSlot = 1;
     g_playCounter = 0;
-    g_mixBuffer.clear();
+    g_ahead.assign(kAhead * kMixChannels, 0);
     g_limiter.Reset();
   }
   for (int handle : handles) ForgetHandleFile(handle);

@@ -20,6 +20,7 @@
 #include "game_sounds.h"
 #include "platform/headless.h"
 #include "platform/internal.h"
+#include "platform/mix_limiter.h"
 #include "platform/platform.h"
 #include "play/stage_tables.h"
 #include "players/player.h"
@@ -149,6 +150,7 @@ TEST(FightMixTest, ABusyFightIsNeverClippedAndStaysAsLoudAsItsSounds) {
   ASSERT_NO_FATAL_FAILURE(EnterRun(h, {"busy fight", Mode::Arcade, 2, CharacterApil, 0, 0, -1}));
 
   headless::CaptureMix(true);
+  headless::MeasureMix(true);
   const auto start = platform::MixLimiterNow();
   int multiHitFrames = 0, hits = 0;
   std::vector<platform::MixLimiterReading> flips;  // the limiter after each frame
@@ -198,6 +200,9 @@ TEST(FightMixTest, ABusyFightIsNeverClippedAndStaysAsLoudAsItsSounds) {
               hits, multiHitFrames, f.blocksWithFullScale, f.longestRun, f.nonSilentAtFullScale, f.peak, f.rms,
               static_cast<unsigned long long>(limiter.overflowFrames - start.overflowFrames),
               static_cast<unsigned long long>(limiter.framesMixed - start.framesMixed), lowestGain, limiterLossDb);
+  std::printf("fight: lowest gain of any sample %.3f, largest fall of the gain in one sample %.4f (its line into "
+              "the lowest gain allows %.4f)\n",
+              limiter.lowestGain, limiter.largestFall, (1.0 - limiter.lowestGain) / platform::MixLimiter::kLookAheadFrames);
 
   // The fight was busy: many hits, several landing in the same frame, and the voices' sum often
   // past the 16-bit range.
@@ -209,6 +214,10 @@ TEST(FightMixTest, ABusyFightIsNeverClippedAndStaysAsLoudAsItsSounds) {
   EXPECT_EQ(f.longestRun, 0);
   EXPECT_LT(f.peak, 32767);
   EXPECT_EQ(lateFlips, 0);
+  // The gain never fell faster than its line into the deepest peak of the fight: every hit, heard
+  // a look-ahead after the game started it, was seen coming.
+  EXPECT_LT(limiter.lowestGain, 1.0);
+  EXPECT_LE(limiter.largestFall, (1.0 - limiter.lowestGain) / platform::MixLimiter::kLookAheadFrames + 1e-12);
   // Clearly audible: the limiter took little of the fight's loudness, and the fight is louder
   // than any one of its effects or voices alone (their loudest 100 ms are at -16 dBFS).
   EXPECT_GT(limiterLossDb, -1.5);

@@ -16,6 +16,7 @@
 #include "app/assets.h"
 #include "call_log.h"
 #include "game_fixture.h"
+#include "mix_frames.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 #include "play/music.h"
@@ -57,8 +58,7 @@ Loudness Measure(int handle) {
   const int frames = platform::SoundLengthFrames(handle);
   Loudness l;
   if (frames <= 0 || PlaySoundMem(handle, PLAYTYPE_BACK, TRUE) != 0) return l;
-  std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
-  platform::MixSound(out.data(), frames);
+  const std::vector<int16_t> out = mix_frames::Heard(frames);
   StopSoundMem(handle);
   double sum = 0;
   for (int16_t s : out) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mix_frames.h"
 #include "mp3_encode.h"
 #include "music.h"
 #include "platform/internal.h"
@@ -21,11 +22,6 @@ class MusicLoopTest : public PlatformTest {
   int Load(const std::string& name, const std::vector<uint8_t>& bytes) {
     EXPECT_TRUE(testdata::WriteFile(name, bytes));
     return LoadSoundMem(name.c_str(), 3, -1);
-  }
-  static std::vector<int16_t> Mix(int frames) {
-    std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
-    platform::MixSound(out.data(), frames);
-    return out;
   }
 };
 
@@ -75,7 +71,7 @@ TEST_F(MusicLoopTest, AGaplessStreamDecodesToExactlyItsSamplesAtTheirPlace) {
     ASSERT_NE(h, -1);
     EXPECT_EQ(platform::SoundLengthFrames(h), frames);
     ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
-    const auto out = Mix(frames);
+    const auto out = mix_frames::Heard(frames);
     const double level = 12000 / std::sqrt(2.0);
     EXPECT_GT(Rms(out, 0, kFiveMs), 0.8 * level) << "the first 5 ms";
     EXPECT_GT(Rms(out, frames - kFiveMs, kFiveMs), 0.8 * level) << "the last 5 ms";
@@ -99,7 +95,7 @@ TEST_F(MusicLoopTest, EveryLoopedPieceOfTheGameTurnsWithoutASeam) {
     ASSERT_NE(h, -1);
     EXPECT_EQ(platform::SoundLengthFrames(h), frames);
     ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_LOOP, TRUE), 0);
-    const auto out = Mix(frames + static_cast<int>(kFiveMs));
+    const auto out = mix_frames::Heard(frames + static_cast<int>(kFiveMs));
 
     const double whole = Rms(out, 0, static_cast<size_t>(frames));
     const double head = Rms(out, 0, kFiveMs);

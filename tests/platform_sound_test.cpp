@@ -2,13 +2,16 @@
 // on the headless backend (each ScreenFlip advances the mixer by 1/60 s).
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "archive/file_access.h"
+#include "mix_frames.h"
 #include "platform_fixture.h"
 #include "platform/internal.h"
 #include "platform/mix_limiter.h"
@@ -19,6 +22,9 @@
 
 namespace {
 
+using mix_frames::Heard;
+using mix_frames::kDelay;
+using mix_frames::Mix;
 using testdata::MakeWav;
 using testdata::Put16;
 using testdata::Put32;
@@ -99,12 +105,6 @@ class SoundTest : public PlatformTest {
   }
   static void Flip(int times) {
     for (int i = 0; i < times; ++i) ScreenFlip();
-  }
-  // The next `frames` frames of the mix.
-  static std::vector<int16_t> Mix(int frames) {
-    std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 12345);
-    platform::MixSound(out.data(), frames);
-    return out;
   }
 };
 
@@ -249,10 +249,11 @@ TEST_F(SoundTest, ALoopingSoundPlaysOnAcrossItsLoopPoints) {
 TEST_F(SoundTest, ALoopWrapsToItsStartInTheOutput) {
   const int h = Load("ramp.wav", RampWav(100));
   ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_LOOP, TRUE), 0);
-  const auto out = Mix(250);
+  const auto out = Mix(kDelay + 250);
+  for (int i = 0; i < kDelay * 2; ++i) ASSERT_EQ(out[i], 0) << i / 2;
   for (int i = 0; i < 250; ++i) {
-    ASSERT_EQ(out[2 * i], i % 100) << i;
-    ASSERT_EQ(out[2 * i + 1], i % 100) << i;
+    ASSERT_EQ(out[2 * (kDelay + i)], i % 100) << i;
+    ASSERT_EQ(out[2 * (kDelay + i) + 1], i % 100) << i;
   }
 }
 
@@ -260,7 +261,7 @@ TEST_F(SoundTest, FourPlaysLeaveThreeVoicesAndRestartTheOldest) {
   // Voices at once: a level sound shows how many are summed.
   const int level = Load("level.wav", LevelWav(1000, 1000));
   for (int i = 0; i < 4; ++i) ASSERT_EQ(PlaySoundMem(level, PLAYTYPE_BACK, TRUE), 0);
-  EXPECT_EQ(Mix(1)[0], 3000);
+  EXPECT_EQ(Heard(1)[0], 3000);
   ASSERT_EQ(StopSoundMem(level), 0);
 
   // Which voice restarts: with a ramp, the mix is the sum of the voices' positions.
@@ -273,10 +274,10 @@ TEST_F(SoundTest, FourPlaysLeaveThreeVoicesAndRestartTheOldest) {
   platform::MixSound(nullptr, 10);
   // A is at 30, B at 20, C at 10; the fourth play restarts A.
   ASSERT_EQ(PlaySoundMem(ramp, PLAYTYPE_BACK, TRUE), 0);
-  EXPECT_EQ(Mix(1)[0], 0 + 20 + 10);
-  // The next one restarts B (now at 21): C 11 + A 1 + 0.
+  EXPECT_EQ(Heard(1)[0], 0 + 20 + 10);
+  // The next one restarts B (now at 21 + kDelay): C 11 + kDelay, A 1 + kDelay and B 0.
   ASSERT_EQ(PlaySoundMem(ramp, PLAYTYPE_BACK, TRUE), 0);
-  EXPECT_EQ(Mix(1)[0], 11 + 1 + 0);
+  EXPECT_EQ(Heard(1)[0], (11 + kDelay) + (1 + kDelay) + 0);
 }
 
 TEST_F(SoundTest, TheBufferCountIsClampedToOneToThree) {
@@ -289,7 +290,7 @@ TEST_F(SoundTest, TheBufferCountIsClampedToOneToThree) {
     SCOPED_TRACE(c.bufferNum);
     const int h = Load("level.wav", LevelWav(1000, 100), c.bufferNum);
     for (int i = 0; i < 5; ++i) ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
-    EXPECT_EQ(Mix(1)[0], 100 * c.voices);
+    EXPECT_EQ(Heard(1)[0], 100 * c.voices);
     ASSERT_EQ(DeleteSoundMem(h, FALSE), 0);
   }
 }
@@ -304,6 +305,8 @@ TEST_F(SoundTest, StopSoundMemStopsEveryVoiceOfTheHandleOnly) {
   EXPECT_EQ(StopSoundMem(a), 0);
   EXPECT_EQ(CheckSoundMem(a), 0);
   EXPECT_EQ(CheckSoundMem(b), 1);
+  // The stop is heard one look-ahead later: until then both sounds are.
+  for (int16_t s : Mix(kDelay)) ASSERT_EQ(s, 3007);
   EXPECT_EQ(Mix(1)[0], 7);
   // Stopping a handle that is not playing is fine, and it plays again from the top.
   EXPECT_EQ(StopSoundMem(a), 0);
@@ -323,6 +326,24 @@ TEST_F(SoundTest, MixSoundWithoutOutputAdvancesExactly) {
   EXPECT_EQ(CheckSoundMem(h), 0);
 }
 
+// Frames mixed without output (no device, and nothing kept) leave what is heard next as it would
+// have been: a sound played before them is heard one look-ahead after its play all the same.
+TEST_F(SoundTest, FramesMixedWithoutOutputLeaveWhatIsHeardNextAsEver) {
+  const int h = Load("ramp.wav", RampWav(1000));
+  for (int skipped : {1, 50, kDelay - 1, kDelay, kDelay + 1, 500}) {
+    SCOPED_TRACE(skipped);
+    ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
+    platform::MixSound(nullptr, skipped);
+    const auto out = Mix(300);
+    for (int i = 0; i < 300; ++i) {
+      const int frame = skipped + i - kDelay;  // of the sound
+      ASSERT_EQ(out[2 * static_cast<size_t>(i)], frame < 0 ? 0 : frame) << i;
+    }
+    ASSERT_EQ(StopSoundMem(h), 0);
+    for (int16_t s : Heard(1)) ASSERT_EQ(s, 0);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Mixer output
 
@@ -330,17 +351,19 @@ TEST_F(SoundTest, TheMixOfAToneIsTheToneOnBothSidesThenSilence) {
   const auto wav = testdata::ToneWav(0.01);  // 441 frames of a 440 Hz sine, mono
   const int h = Load("tone.wav", wav);
   ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
-  const auto out = Mix(500);
+  // Silence for one look-ahead, then the tone sample for sample.
+  const auto out = Mix(kDelay + 500);
+  for (int i = 0; i < kDelay * 2; ++i) ASSERT_EQ(out[i], 0) << i / 2;
   int nonZero = 0;
   for (int i = 0; i < 441; ++i) {
     int16_t expected = 0;
     std::memcpy(&expected, wav.data() + 44 + 2 * i, 2);
-    ASSERT_EQ(out[2 * i], expected) << i;
-    ASSERT_EQ(out[2 * i + 1], expected) << i;
+    ASSERT_EQ(out[2 * (kDelay + i)], expected) << i;
+    ASSERT_EQ(out[2 * (kDelay + i) + 1], expected) << i;
     nonZero += expected != 0;
   }
   EXPECT_GT(nonZero, 400);
-  for (int i = 441; i < 500; ++i) ASSERT_EQ(out[2 * i], 0) << i;
+  for (int i = 441; i < 500; ++i) ASSERT_EQ(out[2 * (kDelay + i)], 0) << i;
   EXPECT_EQ(CheckSoundMem(h), 0);
 }
 
@@ -371,7 +394,7 @@ TEST_F(SoundTest, VoicesSumAtFullVolumeWhileTheSumStaysInsideTheRange) {
     const int b = Load("b.wav", LevelWav(100, c.levelB));
     for (int i = 0; i < c.playsA; ++i) ASSERT_EQ(PlaySoundMem(a, PLAYTYPE_BACK, TRUE), 0);
     for (int i = 0; i < c.playsB; ++i) ASSERT_EQ(PlaySoundMem(b, PLAYTYPE_BACK, TRUE), 0);
-    const auto out = Mix(10);
+    const auto out = Heard(10);
     for (int16_t s : out) ASSERT_EQ(s, c.expected);
     EXPECT_EQ(platform::MixLimiterNow().gain, 1.0);
     EXPECT_EQ(platform::MixLimiterNow().overflowFrames, 0u);
@@ -430,6 +453,11 @@ TEST_F(SoundTest, TheLimiterHoldsTheMixInsideTheRangeWithoutClampingOrClicks) {
         for (int i = 0; i < part.plays; ++i) ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
       }
       for (size_t i = 0; i < samples.size() && i < sum.size(); ++i) sum[i] += samples[i] * part.sounds * part.plays;
+    }
+    // One look-ahead of silence before the voices are heard.
+    for (int n = 0; n < kDelay; ++n) {
+      for (int16_t s : Mix(1)) ASSERT_EQ(s, 0) << n;
+      ASSERT_EQ(platform::MixLimiterNow().gain, 1.0) << n;
     }
     const auto before = platform::MixLimiterNow();
     std::vector<int16_t> out;
@@ -493,6 +521,271 @@ TEST_F(SoundTest, TheLimiterHoldsTheMixInsideTheRangeWithoutClampingOrClicks) {
       }
     }
     for (int h : handles) DeleteSoundMem(h, FALSE);
+  }
+}
+
+// The figures of the limiter's reading that only tests read cost it more than the mix itself:
+// it keeps them only while asked to, and then they are those of what was summed and heard.
+TEST_F(SoundTest, TheLimiterMeasuresOnlyWhenAsked) {
+  std::vector<int16_t> samples(500, 0);
+  samples.resize(2500, 20000);  // two of them pass the range together
+  constexpr int kFrames = kDelay + 2500 + 30000;
+  for (bool measured : {false, true}) {
+    SCOPED_TRACE(measured);
+    headless::ResetPlatform();
+    headless::MeasureMix(measured);
+    for (const char* name : {"a.wav", "b.wav"}) {
+      ASSERT_EQ(PlaySoundMem(Load(name, testdata::EncodeWav(samples, 1, platform::kMixRate)), PLAYTYPE_BACK, TRUE), 0);
+    }
+    double outputEnergy = 0, lowest = 1.0, largestFall = 0.0, previous = 1.0;
+    for (int n = 0; n < kFrames; ++n) {
+      for (int16_t s : Mix(1)) outputEnergy += static_cast<double>(s) * s;
+      const double gain = platform::MixLimiterNow().gain;
+      lowest = std::min(lowest, gain);
+      largestFall = std::max(largestFall, previous - gain);
+      previous = gain;
+    }
+    const auto reading = platform::MixLimiterNow();
+    // What is kept either way.
+    EXPECT_EQ(reading.framesMixed, static_cast<uint64_t>(kFrames));
+    EXPECT_EQ(reading.overflowFrames, 2000u);
+    EXPECT_EQ(reading.gain, 1.0);
+    EXPECT_LT(lowest, 0.8);
+    if (!measured) {
+      EXPECT_EQ(reading.sumEnergy, 0.0);
+      EXPECT_EQ(reading.outputEnergy, 0.0);
+      EXPECT_EQ(reading.lowestGain, 1.0);
+      EXPECT_EQ(reading.largestFall, 0.0);
+    } else {
+      EXPECT_EQ(reading.sumEnergy, 2.0 * 2000 * 40000.0 * 40000.0);
+      EXPECT_EQ(reading.outputEnergy, outputEnergy);
+      EXPECT_EQ(reading.lowestGain, lowest);
+      EXPECT_EQ(reading.largestFall, largestFall);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The first moment of a new sound
+//
+// A sound the game starts, stops or restarts is heard one look-ahead later, so what the limiter
+// sees ahead is what will be played: the gain falls along its straight line into the start of a
+// new voice as into any other peak, and never for a peak that a stop or restart takes away.
+
+// A sound of a case: mono samples at `rate`, loaded with `buffers` playback buffers.
+struct CaseSound {
+  std::vector<int16_t> samples;
+  int rate = platform::kMixRate;
+  int buffers = 3;
+};
+enum class Ask { Play, Loop, Stop };
+struct Request {
+  int frame;  // when the game asks, in frames of the run
+  Ask ask;
+  int sound;
+};
+struct MomentCase {
+  const char* name;
+  std::vector<CaseSound> sounds;
+  std::vector<Request> requests;  // in order of their frames
+  int frames;                     // of the run
+  bool passesTheRange;            // whether what is played passes the 16-bit range
+};
+
+// `frames` frames of a tone of `hz` at `rate`, `level` at its crest; it starts at its crest.
+std::vector<int16_t> Crest(int frames, double hz, int rate, double level) {
+  std::vector<int16_t> v(static_cast<size_t>(frames));
+  for (size_t i = 0; i < v.size(); ++i) {
+    v[i] = static_cast<int16_t>(std::lrint(level * std::cos(2 * M_PI * hz * static_cast<double>(i) / rate)));
+  }
+  return v;
+}
+
+// A square wave of `period` frames between +level and -level.
+std::vector<int16_t> Square(int frames, int period, int16_t level) {
+  std::vector<int16_t> v(static_cast<size_t>(frames));
+  for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<int16_t>(static_cast<int>(i) % period < period / 2 ? level : -level);
+  return v;
+}
+
+// `quiet` frames at 300, then `loud` frames at `level`: a sound whose loud part comes late.
+std::vector<int16_t> LateLoudPart(int quiet, int loud, int16_t level) {
+  std::vector<int16_t> v(static_cast<size_t>(quiet), 300);
+  v.resize(static_cast<size_t>(quiet + loud), level);
+  return v;
+}
+
+// What the voices of a case sum to as they are heard, each one look-ahead after the game asked
+// for it: every play starts a voice from the top, or restarts the sound's oldest once all its
+// buffers are busy; a stop ends every voice of the sound. Only for sounds at the mixer's rate.
+std::vector<int32_t> HeardSum(const MomentCase& c) {
+  constexpr int kDelay = platform::MixLimiter::kLookAheadFrames;
+  struct Heard {
+    int sound, start, end;  // heard over [start, end)
+    bool loop;
+  };
+  std::vector<Heard> voices;
+  auto lasts = [&](const Heard& v, int t) {
+    const int length = static_cast<int>(c.sounds[static_cast<size_t>(v.sound)].samples.size());
+    return v.start <= t && t < v.end && (v.loop || t < v.start + length);
+  };
+  for (const Request& r : c.requests) {
+    const int t = r.frame + kDelay;
+    std::vector<Heard*> busy;
+    for (Heard& v : voices) {
+      if (v.sound == r.sound && lasts(v, t)) busy.push_back(&v);
+    }
+    if (r.ask == Ask::Stop) {
+      for (Heard* v : busy) v->end = t;
+      continue;
+    }
+    if (static_cast<int>(busy.size()) >= c.sounds[static_cast<size_t>(r.sound)].buffers) busy.front()->end = t;
+    voices.push_back({r.sound, t, INT_MAX, r.ask == Ask::Loop});
+  }
+  std::vector<int32_t> sum(static_cast<size_t>(c.frames), 0);
+  for (const Heard& v : voices) {
+    const auto& samples = c.sounds[static_cast<size_t>(v.sound)].samples;
+    for (int n = v.start; n < c.frames && lasts(v, n); ++n) {
+      sum[static_cast<size_t>(n)] += samples[static_cast<size_t>(n - v.start) % samples.size()];
+    }
+  }
+  return sum;
+}
+
+// One run of a case: its output (left side; both sides are asserted equal), and, when mixed frame
+// by frame, the limiter's gain after every frame.
+struct MomentRun {
+  std::vector<int16_t> out;
+  std::vector<double> gain;
+  platform::MixLimiterReading reading{};
+};
+
+class FirstMomentTest : public SoundTest {
+ protected:
+  // Mixes the case in blocks of `block` frames, cut where the game asks for something.
+  MomentRun Run(const MomentCase& c, int block) {
+    headless::ResetPlatform();
+    std::vector<int> handles;
+    for (size_t s = 0; s < c.sounds.size(); ++s) {
+      const CaseSound& sound = c.sounds[s];
+      handles.push_back(Load("sound" + std::to_string(s) + ".wav", testdata::EncodeWav(sound.samples, 1, sound.rate),
+                             sound.buffers));
+      EXPECT_NE(handles.back(), -1);
+    }
+    MomentRun run;
+    size_t next = 0;
+    for (int n = 0; n < c.frames;) {
+      for (; next < c.requests.size() && c.requests[next].frame == n; ++next) {
+        const Request& r = c.requests[next];
+        const int h = handles[static_cast<size_t>(r.sound)];
+        EXPECT_EQ(r.ask == Ask::Stop ? StopSoundMem(h) : PlaySoundMem(h, r.ask == Ask::Loop ? PLAYTYPE_LOOP : PLAYTYPE_BACK, TRUE), 0);
+        // A sound just asked for is playing, and a stopped one is not, though neither is heard yet.
+        EXPECT_EQ(CheckSoundMem(h), r.ask == Ask::Stop ? 0 : 1);
+      }
+      int frames = std::min(block, c.frames - n);
+      if (next < c.requests.size()) frames = std::min(frames, c.requests[next].frame - n);
+      const auto out = Mix(frames);
+      for (int i = 0; i < frames; ++i) {
+        EXPECT_EQ(out[2 * static_cast<size_t>(i)], out[2 * static_cast<size_t>(i) + 1]);
+        run.out.push_back(out[2 * static_cast<size_t>(i)]);
+      }
+      if (block == 1) run.gain.push_back(platform::MixLimiterNow().gain);
+      n += frames;
+    }
+    run.reading = platform::MixLimiterNow();
+    return run;
+  }
+};
+
+TEST_F(FirstMomentTest, ANewVoiceEntersTheLookAheadAndAStoppedOneTakesNoPeakAlong) {
+  using platform::MixLimiter;
+  constexpr int kRelease = static_cast<int>(0.56 * platform::kMixRate);  // the gain is 1 again within it
+  std::vector<CaseSound> mixedRates;
+  const int rates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000, 88200, 96000};
+  for (size_t k = 0; k < std::size(rates); ++k) {
+    mixedRates.push_back({Crest(rates[k] / 2, 300.0 + 97.0 * static_cast<double>(k), rates[k], 12000), rates[k], 3});
+  }
+  std::vector<Request> apart;
+  for (int i = 0; i < 33; ++i) apart.push_back({1000 + 300 * i, Ask::Play, i % 11});
+  const CaseSound bed{Crest(44100, 220.5, 44100, 20000), 44100, 3};
+  const MomentCase cases[] = {
+      {"two full-scale squares starting together",
+       {{Square(22050, 100, 32767)}, {Square(22050, 100, 32767)}},
+       {{2000, Ask::Play, 0}, {2000, Ask::Play, 1}},
+       2000 + 22050 + kRelease + 2000, true},
+      {"a full-scale sine starting over a loud looping bed",
+       {bed, {Crest(22050, 441, 44100, 32767)}},
+       {{0, Ask::Loop, 0}, {3000, Ask::Play, 1}},
+       3000 + 22050 + kRelease + 2000, true},
+      {"33 voices at mixed rates started apart", mixedRates, apart, 1000 + 300 * 33 + 44100 + kRelease, true},
+      // The loud part would pass the range over the bed; the voice is stopped 50 frames before it.
+      {"a voice stopped before its loud part",
+       {bed, {LateLoudPart(3000, 2000, 20000)}},
+       {{0, Ask::Loop, 0}, {1000, Ask::Play, 1}, {3950, Ask::Stop, 1}},
+       3950 + kRelease, false},
+      // A sound of one buffer played again 50 frames before its loud part starts over from the top.
+      {"a voice restarted before its loud part",
+       {bed, {LateLoudPart(3000, 2000, 20000), 44100, 1}},
+       {{0, Ask::Loop, 0}, {1000, Ask::Play, 1}, {3950, Ask::Play, 1}},
+       3950 + 2600, false},
+  };
+  for (const MomentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MomentRun run = Run(c, 1);
+    ASSERT_EQ(run.out.size(), static_cast<size_t>(c.frames));
+    double lowest = 1.0, largestFall = 0.0;
+    int held = 0;  // frames with the gain below 1
+    for (size_t n = 0; n < run.gain.size(); ++n) {
+      lowest = std::min(lowest, run.gain[n]);
+      largestFall = std::max(largestFall, (n == 0 ? 1.0 : run.gain[n - 1]) - run.gain[n]);
+      held += run.gain[n] < 1.0;
+    }
+    std::printf("%s: largest fall of the gain in one sample %.4f (its line allows %.4f), lowest gain %.3f, "
+                "%.3f s below 1\n",
+                c.name, largestFall, (1.0 - lowest) / MixLimiter::kLookAheadFrames, lowest,
+                static_cast<double>(held) / platform::kMixRate);
+
+    // The gain falls no faster than its line into the deepest peak, and is exactly 1 again
+    // within the release time of the last frame past the range.
+    EXPECT_LE(largestFall, (1.0 - lowest) / MixLimiter::kLookAheadFrames + 1e-12);
+    EXPECT_EQ(run.reading.overflowFrames > 0, c.passesTheRange);
+    if (c.passesTheRange) {
+      EXPECT_LT(lowest, 0.9);
+      for (int n = static_cast<int>(run.reading.lastOverflowFrame) + kRelease; n < c.frames; ++n) {
+        ASSERT_EQ(run.gain[static_cast<size_t>(n)], 1.0) << n;
+      }
+    } else {
+      // Nothing played passes the range: the gain is never held down for a peak that never came.
+      EXPECT_EQ(lowest, 1.0);
+      EXPECT_EQ(held, 0);
+    }
+    // Never clamped: where the limiter acts the output stays at its ceiling at most, so the output
+    // reaches full scale only where a sum inside the range passes untouched. Where the voices can
+    // be summed here, the output is that sum, or the sum times the gain, which is below 1 wherever
+    // the sum passes the range.
+    const bool summed = std::all_of(c.sounds.begin(), c.sounds.end(),
+                                    [](const CaseSound& s) { return s.rate == platform::kMixRate; });
+    const std::vector<int32_t> sum = summed ? HeardSum(c) : std::vector<int32_t>();
+    for (size_t n = 0; n < run.out.size(); ++n) {
+      const double g = run.gain[n];
+      const int16_t s = run.out[n];
+      if (g < 1.0) {
+        ASSERT_LE(std::abs(static_cast<int>(s)), MixLimiter::kCeiling + 1) << n;
+      }
+      if (!summed) continue;
+      ASSERT_EQ(s, g == 1.0 ? sum[n] : std::lrint(sum[n] * g)) << n;
+      if (sum[n] > 32767 || sum[n] < -32768) {
+        ASSERT_LT(g, 1.0) << n;
+      }
+    }
+    // The same output in the blocks of a flip, of a device, and of an odd size.
+    for (int block : {kFramesPerFlip, 1024, 97}) {
+      SCOPED_TRACE(block);
+      const MomentRun blocks = Run(c, block);
+      ASSERT_EQ(blocks.out, run.out);
+      EXPECT_EQ(blocks.reading.overflowFrames, run.reading.overflowFrames);
+      EXPECT_EQ(blocks.reading.gain, run.reading.gain);
+    }
   }
 }
 
@@ -616,7 +909,7 @@ TEST_F(SoundTest, WavSampleFormatsConvertToSixteenBitStereo) {
     const int h = Load("one.wav", MakeWav(c.format, c.pcm));
     ASSERT_NE(h, -1);
     ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
-    const auto out = Mix(1);
+    const auto out = Heard(1);
     EXPECT_EQ(out[0], c.left);
     EXPECT_EQ(out[1], c.right);
     DeleteSoundMem(h, FALSE);
@@ -731,7 +1024,7 @@ TEST_F(SoundTest, PipeWrittenAndCutWavsPlayTheWholeFramesTheyHold) {
     ASSERT_NE(h, -1);
     ASSERT_EQ(platform::SoundLengthFrames(h), c.frames);
     ASSERT_EQ(PlaySoundMem(h, PLAYTYPE_BACK, TRUE), 0);
-    const auto out = Mix(c.frames + 10);
+    const auto out = Heard(c.frames + 10);
     for (int i = 0; i < c.frames; ++i) ASSERT_EQ(out[2 * i], ramp[static_cast<size_t>(i)]) << i;
     for (int i = c.frames; i < c.frames + 10; ++i) ASSERT_EQ(out[2 * i], 0) << i;
     DeleteSoundMem(h, FALSE);

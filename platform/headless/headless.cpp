@@ -40,6 +40,8 @@ struct State {
   // Whether each ScreenFlip's mixed sound is kept, and what has been kept.
   bool captureMix = false;
   std::vector<int16_t> capturedMix;
+  // Whether the limiter measures what it does (the figures of its reading only tests read).
+  bool measureMix = false;
 };
 State g_state;
 
@@ -91,6 +93,7 @@ class HeadlessBackend : public platform::Backend {
   void KeepMixedSound(const int16_t* samples, size_t count) override {
     g_state.capturedMix.insert(g_state.capturedMix.end(), samples, samples + count);
   }
+  bool MeasuresMix() override { return g_state.measureMix; }
   bool RecordsCalls() override { return g_state.logCalls; }
   void RecordCall(platform::LoggedCall call) override {
     if (call.function == "WaitTimer" && !call.args.empty()) {
@@ -133,6 +136,8 @@ void RequestCloseAfterFlips(int flips) { g_state.closeAfterFlips = flips < 0 ? 0
 void CaptureMix(bool capture) { g_state.captureMix = capture; }
 
 std::vector<int16_t> TakeCapturedMix() { return std::exchange(g_state.capturedMix, {}); }
+
+void MeasureMix(bool measure) { g_state.measureMix = measure; }
 
 void SeedRand(uint64_t seed) {
   g_state.seed = seed;

@@ -68,16 +68,20 @@ uint32_t PadBits(const PadDevice& pad);
 // Sound: the mixer output format is fixed, and every sound is converted to it at load.
 constexpr int kMixRate = 44100;
 constexpr int kMixChannels = 2;
-// Advances every playing voice by `frames` sample frames and, when `out` is not null, writes
-// their mix to `out` (interleaved stereo, `frames` * 2 samples; silence where nothing plays).
+// Advances every playing voice by `frames` sample frames and, when `out` is not null, writes the
+// next `frames` frames of the mix to `out` (interleaved stereo, `frames` * 2 samples; silence
+// where nothing plays). A voice is heard one look-ahead of the limiter (3 ms) after the game
+// started it, and a stop is heard that much after it was asked for (platform/sound.cpp).
 // Thread-safe: the audio thread calls it.
 void MixSound(int16_t* out, int frames);
 // The decoded length of a loaded sound in mixer frames; -1 for a handle that is not a sound.
 int SoundLengthFrames(int handle);
 // The limiter at the end of the mix, as it stands: its gain at the last frame mixed (1 when
 // nothing is held back), the frames mixed into an output so far, how many of them had a sum past
-// the 16-bit range and the index of the last of those (-1: none), and the energy (sum of squared
-// samples) of the voices' sum and of the output over those frames.
+// the 16-bit range and the index of the last of those (-1: none). While the backend asks for the
+// mix to be measured (Backend::MeasuresMix) it also sums the energy (sum of squared samples) of
+// the voices' sum and of the output over those frames, and keeps the lowest gain and the largest
+// fall of the gain from one frame heard to the next; otherwise these stay as they were.
 struct MixLimiterReading {
   double gain;
   uint64_t framesMixed;
@@ -85,6 +89,8 @@ struct MixLimiterReading {
   int64_t lastOverflowFrame;
   double sumEnergy;
   double outputEnergy;
+  double lowestGain;
+  double largestFall;
 };
 MixLimiterReading MixLimiterNow();
 
@@ -197,6 +203,9 @@ class Backend {
   // (interleaved stereo at the mixer's rate).
   virtual bool KeepsMixedSound() { return false; }
   virtual void KeepMixedSound(const int16_t*, size_t) {}
+  // Whether the limiter measures what it does (the energies and the largest fall of its reading):
+  // those figures cost more than the mix itself, and only tests read them.
+  virtual bool MeasuresMix() { return false; }
 };
 Backend& ActiveBackend();
 // Which backend the platform runs on; a program installs one before PlatformInit.

@@ -3,14 +3,16 @@
 // clamping it. While the sum stays inside the range the gain is exactly 1, so a sound alone comes
 // out sample for sample as decoded.
 //
-// Every sound is decoded in full at load, so the mixer knows what the voices playing now will add
-// next and hands that to the limiter as its look-ahead: the gain starts falling before a peak
-// arrives, with no delay added to the output. Only a voice started at the very start of a block
-// can catch it with less warning, as its first frames were not known before.
+// The mixer sums the voices one look-ahead before they are heard (platform/sound.cpp): every
+// sound the game starts, stops or restarts is heard that much later, so the limiter always sees
+// the next kLookAheadFrames frames as they will be played, and the gain starts falling before
+// every peak, the first moment of a new sound included.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/internal.h"
 
@@ -33,17 +35,23 @@ class MixLimiter {
   static constexpr double kCeiling = 31656.0;
 
   // Writes `frames` frames of `sum` (interleaved stereo) to `out`. `sum` holds `frames` +
-  // kLookAheadFrames frames: the block, then what the voices playing now will add after it.
-  void Process(const int32_t* sum, size_t frames, int16_t* out);
+  // kLookAheadFrames frames: the block, then what will be played after it. `measure`: keep the
+  // figures of the reading that only tests read (the energies, the largest fall).
+  void Process(const int32_t* sum, size_t frames, int16_t* out, bool measure);
   // `frames` frames passed unheard (no output was asked for): the release goes on.
   void Skip(size_t frames);
   void Reset() { *this = MixLimiter(); }
 
-  // Its gain now, the frames it has written, the overflows among them and the energy it took.
+  // Its gain now, the frames it has written, the overflows among them and what it measured.
   const MixLimiterReading& Reading() const { return reading_; }
 
  private:
-  MixLimiterReading reading_{1.0, 0, 0, -1, 0.0, 0.0};
+  // The frames that pass the range, with the gain each needs (kept to spare an allocation).
+  std::vector<std::pair<size_t, double>> peaks_;
+  // Whether the frame before the next was heard (a gain that falls across frames skipped unheard
+  // is no fall anyone hears).
+  bool afterHeardFrame_ = false;
+  MixLimiterReading reading_{1.0, 0, 0, -1, 0.0, 0.0, 1.0, 0.0};
 };
 
 }  // namespace platform

@@ -58,6 +58,10 @@ bool FileSync();
 // device would have played it.
 void CaptureMix(bool capture);
 std::vector<int16_t> TakeCapturedMix();
+// Whether the limiter keeps the figures of its reading that cost it most (the energies of the
+// voices' sum and of the output, the largest fall of its gain; platform::MixLimiterNow): off
+// unless turned on, as in a program.
+void MeasureMix(bool measure);
 
 // Whether the platform's calls go into the call log (they do unless turned off): runs that never
 // read the log turn it off, as a program has none.
