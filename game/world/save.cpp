@@ -84,11 +84,18 @@ void WriteSaveFile() {
   if (SaveFile.writeBlocked || Startup.ExeDir[0] == '\0') return;
   SetCurrentDirectoryA(Startup.ExeDir);
   const char* why = nullptr;
-  switch (ReplaceSmallFile("save.ini", &SaveData, sizeof(SaveData), &why)) {
+  const int lockWaitMs = SaveFile.lockedByAnother ? 0 : kSmallFileLockWaitMs;
+  switch (ReplaceSmallFile("save.ini", &SaveData, sizeof(SaveData), lockWaitMs, &why)) {
     case SmallFileWrite::Written:
+      SaveFile.lockedByAnother = false;
       break;
     case SmallFileWrite::ReadOnly:
       TellReadOnly();
+      break;
+    case SmallFileWrite::Busy:
+      SaveFile.lockedByAnother = true;
+      TellSaveTrouble("is kept locked by another program that does not finish writing it: progress "
+                      "will be saved once it lets go");
       break;
     case SmallFileWrite::Failed:
       TellSaveTrouble("cannot be written (" + std::string(why != nullptr ? why : "unknown error") +
