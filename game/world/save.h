@@ -59,4 +59,4 @@ extern SaveFileState SaveFile;
 void ResetSaveState();        // the record all zero, as before start-up reads it
 void SetDefaultSaveData();    // the defaults of a missing save.ini
 void ReadSaveFile();          // start-up: from the program's folder
-void WriteSaveFile();         // every write point
+void WriteSaveFile();         // every write point; writes nothing when save.ini holds the record
