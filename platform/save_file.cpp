@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/internal.h"
 
@@ -35,6 +38,55 @@ std::string FollowLinks(const char* name) {
   return {};
 }
 
+// The lock on the folder that holds `file` (see save_file.h), held for the object's life. `Busy`
+// when another program held it for the whole wait; `Unlocked` when the folder cannot be opened or
+// has no such locks, in which case the file is used without it.
+class FolderLock {
+ public:
+  enum Outcome { Held, Busy, Unlocked };
+
+  FolderLock(const std::string& file, int operation, int waitMs) {
+    const size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+      outcome_ = Unlocked;
+      return;
+    }
+    // Polled rather than blocking, so that the wait has an end.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+      if (flock(fd_, operation | LOCK_NB) == 0) {
+        outcome_ = Held;
+        return;
+      }
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) {
+        outcome_ = Unlocked;
+        break;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        outcome_ = Busy;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    close(fd_);
+    fd_ = -1;
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) close(fd_);  // closing lets go of the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  Outcome outcome() const { return outcome_; }
+
+ private:
+  int fd_ = -1;
+  Outcome outcome_ = Unlocked;
+};
+
 // Writes all of `data` at the file's start. False, with errno set, when it could not.
 bool WriteAll(int fd, const void* data, size_t size) {
   const auto* in = static_cast<const char*>(data);
@@ -57,19 +109,26 @@ bool Sync(int fd) { return !platform::ActiveBackend().SyncsReplacedFiles() || fs
 // The replacement through a temporary file beside `target`. Sets *folderRefused when the folder
 // took no new file or no rename, so that the caller rewrites in place; any other failure leaves
 // `target` as it was.
-bool ReplaceThroughTemporary(const std::string& target, mode_t mode, const void* data, size_t size,
-                             bool* folderRefused, const char** why) {
+bool ReplaceThroughTemporary(const std::string& target, const struct stat* old, mode_t mode,
+                             const void* data, size_t size, bool* folderRefused, const char** why) {
   *folderRefused = false;
   const std::string temp = target + ".tmp";
-  // A temporary file left by a crash is cleared away and its name used again; creating it
-  // exclusively means no link or file of someone else's that took the name is written through.
+  // A temporary file left by a crash is cleared away and its name used again (under the lock no
+  // other program is writing it); creating it exclusively means no link or file of someone
+  // else's that took the name is written through.
   unlink(temp.c_str());
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) {
     *folderRefused = true;
     return false;
   }
-  // The new file keeps the old one's permissions (a save shared by several users stays so).
+  // The new file keeps the old one's group and permissions, so that a save shared by the members
+  // of a group stays theirs. Only a member of that group (or root) may give it the group: for
+  // anyone else the change is refused and the file keeps the process's own group, as any new file
+  // of theirs would. The mode is set last, as a change of group may clear bits of it.
+  if (old != nullptr && fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
+    // Refused: the file is written all the same.
+  }
   fchmod(fd, mode);
   bool ok = WriteAll(fd, data, size) && Sync(fd);
   if (!ok) *why = std::strerror(errno);
@@ -109,14 +168,11 @@ bool RewriteInPlace(const std::string& target, const void* data, size_t size, co
   return ok;
 }
 
-}  // namespace
-
-SmallFileRead ReadSmallFile(const char* name, void* buffer, size_t size, size_t* bytesRead,
-                            const char** why, uint64_t* fileSize) {
+// ReadSmallFile without the lock.
+SmallFileRead ReadWithoutLock(const char* name, void* buffer, size_t size, size_t* bytesRead,
+                              const char** why, uint64_t* fileSize) {
   *bytesRead = 0;
   if (fileSize != nullptr) *fileSize = 0;
-  const char* ignored = nullptr;
-  if (why == nullptr) why = &ignored;
   // Non-blocking, so that a FIFO or device named like the file cannot hang start-up; only a
   // regular file is read.
   int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -150,6 +206,26 @@ SmallFileRead ReadSmallFile(const char* name, void* buffer, size_t size, size_t*
   return SmallFileRead::Read;
 }
 
+}  // namespace
+
+SmallFileRead ReadSmallFile(const char* name, void* buffer, size_t size, size_t* bytesRead,
+                            const char** why, uint64_t* fileSize) {
+  const char* ignored = nullptr;
+  if (why == nullptr) why = &ignored;
+  const std::string target = FollowLinks(name);
+  FolderLock lock(target.empty() ? name : target, LOCK_SH, kSmallFileLockWaitMs);
+  return ReadWithoutLock(name, buffer, size, bytesRead, why, fileSize);
+}
+
+bool SmallFileHolds(const char* name, const void* data, size_t size) {
+  // One byte more than expected is asked for, so that a longer file shows.
+  std::string held(size + 1, '\0');
+  size_t bytesRead = 0;
+  const char* why = nullptr;
+  return ReadWithoutLock(name, held.data(), held.size(), &bytesRead, &why, nullptr) == SmallFileRead::Read &&
+         bytesRead == size && std::memcmp(held.data(), data, size) == 0;
+}
+
 bool SmallFileReadOnly(const char* name) {
   struct stat st;
   if (stat(name, &st) != 0) return false;
@@ -158,7 +234,8 @@ bool SmallFileReadOnly(const char* name) {
   return faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS);
 }
 
-SmallFileWrite ReplaceSmallFile(const char* name, const void* data, size_t size, const char** why) {
+SmallFileWrite ReplaceSmallFile(const char* name, const void* data, size_t size, int lockWaitMs,
+                                const char** why) {
   const char* ignored = nullptr;
   if (why == nullptr) why = &ignored;
   const std::string target = FollowLinks(name);
@@ -166,9 +243,16 @@ SmallFileWrite ReplaceSmallFile(const char* name, const void* data, size_t size,
     *why = std::strerror(ELOOP);
     return SmallFileWrite::Failed;
   }
+  // Held until the file has been replaced or rewritten.
+  FolderLock lock(target, LOCK_EX, lockWaitMs);
+  if (lock.outcome() == FolderLock::Busy) {
+    *why = "another program is writing it and does not finish";
+    return SmallFileWrite::Busy;
+  }
   mode_t mode = 0644;
   struct stat st;
-  if (stat(target.c_str(), &st) == 0) {
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists) {
     if (!S_ISREG(st.st_mode)) {
       *why = kNotAFile;
       return SmallFileWrite::Failed;
@@ -180,7 +264,7 @@ SmallFileWrite ReplaceSmallFile(const char* name, const void* data, size_t size,
     return SmallFileWrite::Failed;
   }
   bool folderRefused = false;
-  if (ReplaceThroughTemporary(target, mode, data, size, &folderRefused, why)) {
+  if (ReplaceThroughTemporary(target, exists ? &st : nullptr, mode, data, size, &folderRefused, why)) {
     return SmallFileWrite::Written;
   }
   if (folderRefused && RewriteInPlace(target, data, size, why)) return SmallFileWrite::Written;

@@ -1,12 +1,17 @@
 // The real program driven through its own frame loop: the start values its start-up sets, the
 // order of one pass (the scene, then the wipe over it), a run from the title into the first
-// stage by keys alone and its replay, where the stage music is found, and the save write at the
-// exit during a stage clear.
+// stage by keys alone and its replay, where the stage music is found, save.ini written in the
+// stage-clear and player-down sequences only when it does not hold the record, and the save write
+// at the exit during a stage clear.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +87,18 @@ void ExpectBarsDrawnLast(const std::vector<platform::LoggedCall>& drawn, int pos
     if (drawn[i].function != "DrawBox" && drawn[i].function != "DrawFormatString") ++pictures;
   }
   EXPECT_GT(pictures, 0u);
+}
+
+// Starts the program on a save.ini with the default bindings and this best ARCADE score, and
+// plays into stage 0.
+void StartWithBestScoreAndPlayIntoStageZero(ProgramHarness& h, int32_t best) {
+  SaveRecord before{};
+  before.bestArcade1P = best;
+  before.keyBindings = kDefaultKeyBindings;
+  WriteSaveFile(h.SaveFilePath(), before);
+  ASSERT_EQ(h.Start(), 0);
+  ASSERT_EQ(SaveData.bestArcade1P, best);
+  ASSERT_NO_FATAL_FAILURE(PlayIntoStageZero(h));
 }
 
 std::vector<platform::LoggedCall> FrameDrawing() {
@@ -372,17 +389,130 @@ TEST(ProgramLoopTest, StartedFromItsOwnFolderTheProgramFindsItsStageMusicInDataD
 }
 
 // ---------------------------------------------------------------------------------------------
+// save.ini in the stage-clear and player-down sequences
+
+// The writes that reach save.ini in a folder, as the folder sees them: a file renamed onto
+// save.ini (a replacement), or save.ini written to and closed (a rewrite in place).
+class SaveIniWrites {
+ public:
+  explicit SaveIniWrites(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0) << folder;
+  }
+  ~SaveIniWrites() { close(fd_); }
+  SaveIniWrites(const SaveIniWrites&) = delete;
+  SaveIniWrites& operator=(const SaveIniWrites&) = delete;
+  // The writes since the last call.
+  int Take() {
+    int writes = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(fd_, buffer, sizeof(buffer))) > 0;) {
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && std::string(event->name) == "save.ini") ++writes;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return writes;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string RecordText() { return std::string(reinterpret_cast<const char*>(&SaveData), sizeof(SaveData)); }
+
+TEST(ProgramLoopTest, TheSequencesWriteSaveIniOnlyWhenItDoesNotHoldTheRecord) {
+  struct Case {
+    const char* name;
+    uint8_t ProgressionState::*sequence;
+    bool changeBeforeExit;
+  };
+  const Case cases[] = {{"stage clear", &ProgressionState::StageCleared, true},
+                        {"player down", &ProgressionState::PlayerDown, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramHarness h;
+    ASSERT_NO_FATAL_FAILURE(StartWithBestScoreAndPlayIntoStageZero(h, 1234));
+    const std::string path = h.SaveFilePath();
+    SaveIniWrites writes(h.Folder());
+    // Frames of the sequence, and the writes they make.
+    auto frames = [&h, &writes](int count) {
+      EXPECT_TRUE(h.RunFrames(count));
+      return writes.Take();
+    };
+
+    // The sequence starts with save.ini deleted: its first frame writes it, the next ones, with
+    // the record as it was, write nothing.
+    fs::remove(path);
+    ASSERT_EQ(writes.Take(), 0);
+    Progression.*c.sequence = 1;
+    EXPECT_EQ(frames(1), 1);
+    EXPECT_EQ(testdata::ReadText(path), RecordText());
+    EXPECT_EQ(frames(20), 0);
+
+    // A change of the record reaches the file at the next frame, once.
+    SaveData.totalDamage += 5000;
+    EXPECT_EQ(frames(1), 1);
+    EXPECT_EQ(testdata::ReadText(path), RecordText());
+    EXPECT_EQ(frames(5), 0);
+
+    // save.ini changed behind the program's back is written again at the next frame.
+    struct Meddling {
+      const char* name;
+      std::function<void()> meddle;
+    };
+    const Meddling meddlings[] = {
+        {"deleted by the player", [&] { fs::remove(path); }},
+        {"replaced by the other program sharing the folder",
+         [] {
+           std::fflush(nullptr);
+           const pid_t other = fork();
+           if (other == 0) {
+             SaveData.bestArcade1P = 99999;
+             ::WriteSaveFile();
+             _exit(0);
+           }
+           int status = 0;
+           EXPECT_EQ(waitpid(other, &status, 0), other);
+         }},
+        {"rewritten in place with as many bytes",
+         [&] {
+           std::string other = RecordText();
+           other[0] ^= 0x55;
+           FILE* file = std::fopen(path.c_str(), "r+b");
+           ASSERT_NE(file, nullptr);
+           EXPECT_EQ(std::fwrite(other.data(), 1, other.size(), file), other.size());
+           std::fclose(file);
+         }},
+    };
+    for (const Meddling& m : meddlings) {
+      SCOPED_TRACE(m.name);
+      m.meddle();
+      ASSERT_NE(testdata::ReadText(path), RecordText());
+      writes.Take();
+      EXPECT_EQ(frames(1), 1);
+      EXPECT_EQ(testdata::ReadText(path), RecordText());
+      EXPECT_EQ(frames(3), 0);
+    }
+
+    // The exit writes the record when the file does not hold it.
+    if (c.changeBeforeExit) SaveData.bestArcade1P = 4321;
+    h.Close();
+    EXPECT_FALSE(h.RunFrame());
+    EXPECT_EQ(h.End(), 0);
+    EXPECT_EQ(writes.Take(), c.changeBeforeExit ? 1 : 0);
+    EXPECT_EQ(testdata::ReadText(path), RecordText());
+    EXPECT_EQ(SaveFileRecord(path).bestArcade1P, c.changeBeforeExit ? 4321 : 1234);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // The exit
 
 TEST(ProgramLoopTest, ClosingTheWindowDuringTheStageClearKeepsTheRaisedBestScore) {
   ProgramHarness h;
-  SaveRecord before{};
-  before.bestArcade1P = 1234;
-  before.keyBindings = kDefaultKeyBindings;
-  WriteSaveFile(h.SaveFilePath(), before);
-  ASSERT_EQ(h.Start(), 0);
-  ASSERT_EQ(SaveData.bestArcade1P, 1234);
-  ASSERT_NO_FATAL_FAILURE(PlayIntoStageZero(h));
+  ASSERT_NO_FATAL_FAILURE(StartWithBestScoreAndPlayIntoStageZero(h, 1234));
 
   // The stage is cleared with a score above the best; the sequence raises the best when its
   // wipe starts, after that frame's write of save.ini.

@@ -1,6 +1,7 @@
 // save.ini: the record's bytes, the defaults, odd files, replacing it safely wherever it lies, and
 // what the player is told when it cannot be kept.
 #include <grp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 
 #include "app/startup.h"
 #include "game_fixture.h"
+#include "platform/save_file.h"
 #include "stderr_capture.h"
 #include "testdata.h"
 #include "world/save.h"
@@ -145,16 +147,23 @@ TEST_F(SaveTest, WhereNoTemporaryFileCanBeMadeTheFileIsRewrittenInPlace) {
   EXPECT_EQ(told.Text(), "");
 }
 
-// A child process of the test that runs `body` and ends; its exit code is returned. Standard
-// error is shared, so a capture in the test sees what the child printed.
-int InChild(const std::function<int()>& body) {
+// A child process of the test that runs `body` and ends with its result as the exit code.
+// Standard error is shared, so a capture in the test sees what the child printed.
+pid_t StartChild(const std::function<int()>& body) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) _exit(body());
+  return child;
+}
+
+// The child's exit code; -1 when it could not be started or was killed.
+int WaitForChild(pid_t child) {
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
+
+int InChild(const std::function<int()>& body) { return WaitForChild(StartChild(body)); }
 
 TEST_F(SaveTest, AWriteCutShortByTheDiskLeavesTheOldFileAsItWasAndIsToldOnce) {
   std::vector<uint8_t> file(904, 5);
@@ -316,15 +325,16 @@ TEST_F(SaveTest, ATemporaryFileLeftByACrashIsClearedAndItsNameUsedAgain) {
   // A link of that name is removed, not written through.
   testdata::WriteFile(dir / "victim", {4, 5, 6});
   ReadSaveFile();
-  SaveData.bestArcade1P = 31;
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "a file left behind" : "a link left behind");
     if (round == 1) {
       fs::remove(SavePath() + ".tmp");
       fs::create_symlink(dir / "victim", SavePath() + ".tmp");
     }
+    // A new record each round: one that save.ini already holds is not written again.
+    SaveData.bestArcade1P = 31 + round;
     WriteSaveFile();
-    EXPECT_EQ(Le32(SaveBytes(), 0), 31u);
+    EXPECT_EQ(Le32(SaveBytes(), 0), 31u + round);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(ExeFolder())) names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"save.ini"});
@@ -367,6 +377,289 @@ TEST_F(SaveTest, WritingLeavesNoTemporaryFileBehind) {
     EXPECT_EQ(entry.path().filename(), "save.ini");
   }
   EXPECT_EQ(entries, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Two programs saving into one folder (Zandrel and ZandrelExclusive share save.ini)
+
+// The record that writer `writer` writes at its write number `n`: it starts with the two, and
+// every other byte follows from them, so a read shows whose write it holds and whether it holds
+// all of it. Writer 0 is the file as it was before.
+std::vector<uint8_t> WriterRecord(uint32_t writer, uint32_t n) {
+  std::vector<uint8_t> bytes(sizeof(SaveRecord));
+  std::memcpy(&bytes[0], &writer, sizeof(writer));
+  std::memcpy(&bytes[4], &n, sizeof(n));
+  uint32_t x = writer * 2654435761u + n * 40503u + 1;
+  for (size_t i = 8; i < bytes.size(); ++i) {
+    x = x * 1664525u + 1013904223u;
+    bytes[i] = static_cast<uint8_t>(x >> 24);
+  }
+  return bytes;
+}
+
+bool IsAWrittenRecord(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() != sizeof(SaveRecord)) return false;
+  uint32_t writer = 0;
+  uint32_t n = 0;
+  std::memcpy(&writer, &bytes[0], sizeof(writer));
+  std::memcpy(&n, &bytes[4], sizeof(n));
+  return bytes == WriterRecord(writer, n);
+}
+
+void SetRecord(const std::vector<uint8_t>& bytes) { std::memcpy(&SaveData, bytes.data(), sizeof(SaveData)); }
+
+// A pipe between the test and its child processes. Each process closes the ends it does not use
+// where an end of file is waited for.
+class Pipe {
+ public:
+  Pipe() {
+    if (pipe(fds_) != 0) ADD_FAILURE() << "no pipe: " << std::strerror(errno);
+  }
+  ~Pipe() {
+    CloseReadEnd();
+    CloseWriteEnd();
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  int ReadEnd() const { return fds_[0]; }
+  int WriteEnd() const { return fds_[1]; }
+  void CloseReadEnd() { CloseEnd(0); }
+  void CloseWriteEnd() { CloseEnd(1); }
+  // One byte through the pipe; Receive is false at the end of file (every writer gone).
+  bool Send() const { return write(fds_[1], "x", 1) == 1; }
+  bool Receive() const {
+    char c;
+    return read(fds_[0], &c, 1) == 1;
+  }
+
+ private:
+  void CloseEnd(int end) {
+    if (fds_[end] >= 0) close(fds_[end]);
+    fds_[end] = -1;
+  }
+  int fds_[2] = {-1, -1};
+};
+
+// What a process reading save.ini over and over found.
+struct ReadsFound {
+  uint64_t reads = 0;
+  uint64_t missing = 0;
+  uint64_t empty = 0;
+  uint64_t notAWrite = 0;  // a size or bytes that no writer wrote: a mix of two, or cut short
+  uint64_t changes = 0;    // reads that found another record than the read before
+};
+
+TEST_F(SaveTest, ProgramsReplacingTheFileTogetherNeverLeaveItEmptyOrMixedForAReader) {
+  constexpr uint32_t kWriters = 3;
+  constexpr uint32_t kWrites = 2000;
+  struct Case {
+    const char* name;
+    bool inPlace;
+  } cases[] = {{"replaced through a temporary file", false},
+               {"rewritten in place, where the folder takes no new file", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(SavePath() + ".tmp");
+    WriteSave(WriterRecord(0, 0));
+    if (c.inPlace) {
+      // A folder stands where the temporary file would be made (root may make a file anywhere).
+      fs::create_directory(SavePath() + ".tmp");
+    }
+    StderrCapture told;
+    Pipe started, stop, found;
+    const std::string folder = ExeFolder();
+    const pid_t reader = StartChild([&] {
+      stop.CloseWriteEnd();
+      if (chdir(folder.c_str()) != 0) return 2;
+      ReadsFound counts;
+      std::vector<uint8_t> last;
+      auto readOnce = [&] {
+        std::vector<uint8_t> bytes(sizeof(SaveRecord) + 1);
+        size_t got = 0;
+        const SmallFileRead result = ReadSmallFile("save.ini", bytes.data(), bytes.size(), &got);
+        bytes.resize(got);
+        ++counts.reads;
+        if (result == SmallFileRead::Missing) {
+          ++counts.missing;
+        } else if (got == 0) {
+          ++counts.empty;
+        } else if (!IsAWrittenRecord(bytes)) {
+          ++counts.notAWrite;
+        } else if (bytes != last) {
+          counts.changes += last.empty() ? 0 : 1;
+          last = bytes;
+        }
+      };
+      readOnce();
+      started.Send();
+      // Until the test closes its end: every writer has finished.
+      for (pollfd p{stop.ReadEnd(), POLLIN, 0}; poll(&p, 1, 0) == 0;) readOnce();
+      readOnce();
+      return write(found.WriteEnd(), &counts, sizeof(counts)) == sizeof(counts) ? 0 : 3;
+    });
+    ASSERT_TRUE(started.Receive());
+    std::vector<pid_t> writers;
+    for (uint32_t w = 1; w <= kWriters; ++w) {
+      writers.push_back(StartChild([w] {
+        // The lock is what is tried here, not the disk.
+        headless::SetFileSync(false);
+        for (uint32_t n = 0; n < kWrites; ++n) {
+          SetRecord(WriterRecord(w, n));
+          WriteSaveFile();
+        }
+        return 0;
+      }));
+    }
+    for (pid_t writer : writers) EXPECT_EQ(WaitForChild(writer), 0);
+    stop.CloseWriteEnd();
+    ReadsFound counts;
+    ASSERT_EQ(read(found.ReadEnd(), &counts, sizeof(counts)), static_cast<ssize_t>(sizeof(counts)));
+    EXPECT_EQ(WaitForChild(reader), 0);
+    EXPECT_GT(counts.reads, 2u);
+    EXPECT_EQ(counts.missing, 0u) << "of " << counts.reads << " reads";
+    EXPECT_EQ(counts.empty, 0u) << "of " << counts.reads << " reads";
+    EXPECT_EQ(counts.notAWrite, 0u) << "of " << counts.reads << " reads";
+    // At least from the file as it was to the last write.
+    EXPECT_GE(counts.changes, 1u);
+    // The file ends as one writer's last write left it, and no writer was kept out.
+    const std::vector<uint8_t> bytes = SaveBytes();
+    ASSERT_TRUE(IsAWrittenRecord(bytes));
+    EXPECT_EQ(Le32(bytes, 4), kWrites - 1);
+    EXPECT_EQ(told.Text(), "");
+    EXPECT_EQ(fs::is_directory(SavePath() + ".tmp"), c.inPlace);
+    EXPECT_EQ(fs::exists(SavePath() + ".tmp"), c.inPlace);
+  }
+}
+
+// The headless backend, but a replacement stops in its flush until the test lets it go: a program
+// paused half-way through writing save.ini, its new bytes in the temporary file.
+class PausedInItsFlush : public platform::Backend {
+ public:
+  PausedInItsFlush(platform::Backend& inner, const Pipe& paused, const Pipe& resume)
+      : inner_(inner), paused_(paused), resume_(resume) {}
+  int Init(const platform::Settings& settings) override { return inner_.Init(settings); }
+  void Shutdown() override { inner_.Shutdown(); }
+  bool PumpEvents(platform::InputSnapshot* input) override { return inner_.PumpEvents(input); }
+  void Present(const uint32_t* pixels) override { inner_.Present(pixels); }
+  void Wait(int ms) override { inner_.Wait(ms); }
+  uint64_t NowMs() override { return inner_.NowMs(); }
+  bool AudioDeviceRunning() override { return inner_.AudioDeviceRunning(); }
+  bool SyncsReplacedFiles() override {
+    paused_.Send();
+    resume_.Receive();
+    return false;
+  }
+
+ private:
+  platform::Backend& inner_;
+  const Pipe& paused_;
+  const Pipe& resume_;
+};
+
+TEST_F(SaveTest, AProgramPausedHalfWayKeepsTheOtherOutAndTheFileIsNeverLeftEmpty) {
+  WriteSave(WriterRecord(0, 0));
+  // A starts its replacement and stops in its flush.
+  Pipe aPaused, aResume;
+  const pid_t a = StartChild([&] {
+    PausedInItsFlush backend(platform::ActiveBackend(), aPaused, aResume);
+    platform::SetBackend(&backend);
+    SetRecord(WriterRecord(1, 0));
+    WriteSaveFile();
+    return 0;
+  });
+  ASSERT_TRUE(aPaused.Receive());
+  // B writes while A is paused. No file of B's may grow: a temporary file of its own would stop
+  // B (SIGXFSZ) right after it was made, as a program ended at that moment leaves it, empty.
+  // What B tells the player goes through a pipe, which no such limit holds.
+  Pipe bTried, bResume, bTold;
+  const pid_t b = StartChild([&] {
+    bTried.CloseReadEnd();
+    if (dup2(bTold.WriteEnd(), STDERR_FILENO) < 0) return 2;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+    const rlimit none{0, limit.rlim_max};
+    if (setrlimit(RLIMIT_FSIZE, &none) != 0) return 2;
+    SetRecord(WriterRecord(2, 0));
+    WriteSaveFile();  // waits for A, in vain
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+    bTried.Send();
+    bResume.Receive();
+    WriteSaveFile();  // A has finished: B's record goes in without waiting
+    return 0;
+  });
+  bTried.CloseWriteEnd();
+  bTold.CloseWriteEnd();
+  const bool bWaited = bTried.Receive();
+  EXPECT_TRUE(bWaited) << "B was stopped making a temporary file of its own while A was writing";
+  EXPECT_EQ(SaveBytes(), WriterRecord(0, 0));
+  aResume.Send();
+  EXPECT_EQ(WaitForChild(a), 0);
+  // A's record, whole: A's temporary file was never taken from it.
+  EXPECT_EQ(SaveBytes(), WriterRecord(1, 0));
+  bResume.Send();
+  EXPECT_EQ(WaitForChild(b), bWaited ? 0 : -1);
+  if (bWaited) {
+    EXPECT_EQ(SaveBytes(), WriterRecord(2, 0));
+  }
+  EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
+  std::string told(4096, '\0');
+  const ssize_t toldSize = read(bTold.ReadEnd(), told.data(), told.size());
+  told.resize(toldSize > 0 ? static_cast<size_t>(toldSize) : 0);
+  EXPECT_EQ(told, SavePath() + " is kept locked by another program that does not finish writing it: "
+                               "progress will be saved once it lets go\n");
+}
+
+// A save.ini of a group shared by several users (mode 0664) stays the group's when one of them
+// replaces it, and when root does. Someone outside the group may not give a file to it: a save.ini
+// open to everyone is written all the same, in their own group.
+TEST_F(SaveTest, AReplacedFileKeepsItsGroupWhereTheWriterMayGiveIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving the file to another user and group needs root";
+  constexpr gid_t kShared = 4242;  // the group of neither root nor nobody
+  constexpr uid_t kNobody = 65534;
+  struct Case {
+    const char* name;
+    bool asNobody;
+    bool member;
+    mode_t mode;  // one outside the group may write only a file open to everyone
+    gid_t group;  // after the write
+  };
+  const Case cases[] = {
+      {"root", false, false, 0664, kShared},
+      {"the user nobody, a member of the group", true, true, 0664, kShared},
+      {"the user nobody, not a member of the group", true, false, 0666, kNobody},
+  };
+  // The way down to the folder is open to the other user, and it may make the temporary file.
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(ExeFolder().c_str(), 0777), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSaveState();
+    std::vector<uint8_t> file(904, 3);
+    file[0x387] = 0;
+    WriteSave(file);
+    ASSERT_EQ(chown(SavePath().c_str(), 0, kShared), 0);
+    ASSERT_EQ(chmod(SavePath().c_str(), c.mode), 0);
+    StderrCapture told;
+    const int code = InChild([c, kShared, kNobody] {
+      if (c.asNobody && (setgroups(c.member ? 1 : 0, &kShared) != 0 || setgid(kNobody) != 0 ||
+                         setuid(kNobody) != 0)) {
+        return 77;
+      }
+      ReadSaveFile();
+      SaveData.bestArcade1P = 4242;
+      WriteSaveFile();
+      return 0;
+    });
+    if (code == 77) GTEST_SKIP() << "the test could not become the user nobody";
+    ASSERT_EQ(code, 0);
+    struct stat st;
+    ASSERT_EQ(stat(SavePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.asNobody ? kNobody : 0u);  // a new file: replaced, not rewritten
+    EXPECT_EQ(st.st_gid, c.group);
+    EXPECT_EQ(st.st_mode & 0777, c.mode);
+    EXPECT_EQ(Le32(SaveBytes(), 0), 4242u);
+    EXPECT_EQ(told.Text(), "");
+  }
 }
 
 }  // namespace

@@ -124,12 +124,26 @@ void ReadSaveFile() {
 void WriteSaveFile() {
   if (SaveFile.writeBlocked || Startup.ExeDir[0] == '\0') return;
   SetCurrentDirectoryA(Startup.ExeDir);
+  // Every frame of a stage-clear or player-down sequence is a write point, and the record rarely
+  // changes during one. Reading the file back is far cheaper than replacing it (and flushing it to
+  // the disk): when it already holds the record, byte for byte, there is nothing to write. Its
+  // bytes are compared, not what this program wrote last, so that a file deleted, replaced or
+  // rewritten meanwhile (by the player, or by the other program sharing the folder) is written
+  // again.
+  if (SmallFileHolds("save.ini", &SaveData, sizeof(SaveData))) return;
   const char* why = nullptr;
-  switch (ReplaceSmallFile("save.ini", &SaveData, sizeof(SaveData), &why)) {
+  const int lockWaitMs = SaveFile.lockedByAnother ? 0 : kSmallFileLockWaitMs;
+  switch (ReplaceSmallFile("save.ini", &SaveData, sizeof(SaveData), lockWaitMs, &why)) {
     case SmallFileWrite::Written:
+      SaveFile.lockedByAnother = false;
       break;
     case SmallFileWrite::ReadOnly:
       TellReadOnly();
+      break;
+    case SmallFileWrite::Busy:
+      SaveFile.lockedByAnother = true;
+      TellSaveTrouble("is kept locked by another program that does not finish writing it: progress "
+                      "will be saved once it lets go");
       break;
     case SmallFileWrite::Failed:
       TellSaveTrouble("cannot be written (" + std::string(why != nullptr ? why : "unknown error") +

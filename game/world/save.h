@@ -49,10 +49,14 @@ struct SaveFileState {
   // Set when save.ini exists but could not be read: it is then never overwritten, so a file we
   // failed to read is not replaced by defaults.
   bool writeBlocked = false;
+  // Set when a write found save.ini locked by another program for the whole wait (it has stopped
+  // or hangs half-way through its own write): the writes after it try once and do not wait again,
+  // so that the frames of a stage-clear sequence do not each stand still, until one gets through.
+  bool lockedByAnother = false;
 };
 extern SaveFileState SaveFile;
 
 void ResetSaveState();        // the record all zero, as before start-up reads it
 void SetDefaultSaveData();    // the defaults of a missing save.ini
 void ReadSaveFile();          // start-up: from the program's folder
-void WriteSaveFile();         // every write point
+void WriteSaveFile();         // every write point; writes nothing when save.ini holds the record
