@@ -443,7 +443,7 @@ TEST_F(ProgressionTest, OnlyADarkModeClearMarks) {
 // ---------------------------------------------------------------------------------------------
 // save.ini
 
-TEST_F(ProgressionTest, EveryFrameOfBothSequencesWritesTheSaveFileFirst) {
+TEST_F(ProgressionTest, EveryFrameOfBothSequencesSavesTheRecordFirst) {
   struct Case {
     const char* name;
     bool clear;
@@ -465,6 +465,8 @@ TEST_F(ProgressionTest, EveryFrameOfBothSequencesWritesTheSaveFileFirst) {
     SaveData.bestArcade1P = SaveData.bestSurvival1P = 100;
     std::memset(SaveData.clearTable, 0, sizeof(SaveData.clearTable));
     for (int frame = 1; frame <= 5; ++frame) {
+      // Deleted before each frame, so that every frame has to write it (a file that already holds
+      // the record is left as it is).
       std::filesystem::remove(SaveFilePath());
       const std::vector<uint8_t> before = SaveDataBytes();
       c.clear ? (void)RunStageClear() : (void)RunPlayerDown();
