@@ -5,7 +5,8 @@
 
 class TempDir {
  public:
-  TempDir();
+  TempDir();                                  // in the temporary folder (TMPDIR, else /tmp)
+  explicit TempDir(const std::string& parent);  // in `parent`
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -15,3 +16,10 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// Removes `path` with everything below it, read-only files and folders included.
+void RemoveTree(const std::string& path);
+
+// Whether a user other than the folder's owner can reach `folder`: every folder on the way to it,
+// itself included, lets others pass.
+bool OpenToOtherUsers(const std::string& folder);

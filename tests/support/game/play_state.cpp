@@ -1,11 +1,13 @@
 #include "play_state.h"
 
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "field_count.h"
 #include "platform/headless.h"
 #include "program_harness.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -50,6 +52,11 @@ const PlayState& StartUpPlayState() {
   static PlayState* startUp = nullptr;
   if (startUp == nullptr) {
     auto* harness = new ProgramHarness();
+    // The harness is never destroyed, so its folder (the data tree, save.ini) is removed when the
+    // process exits, whichever of its tests the process ran. The name is made before the exit
+    // function is registered, so it is still there when the function runs.
+    static const std::string folder = harness->Folder();
+    std::atexit([] { RemoveTree(folder); });
     if (harness->Start() != 0) std::abort();
     startUp = new PlayState();
     startUp->Take();

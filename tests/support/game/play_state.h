@@ -8,8 +8,9 @@
 //   here.Put();         // and back again
 //
 // The programs behind the searches: the game's state is global, so one started program (a
-// ProgramHarness on the stand-in data tree, kept to the end of the process) serves every search,
-// and StartUpPlayState() is the state its start-up left, from which each search starts afresh.
+// ProgramHarness on the stand-in data tree, kept to the end of the process, when its folder is
+// removed) serves every search, and StartUpPlayState() is the state its start-up left, from which
+// each search starts afresh.
 #pragma once
 
 #include <array>
