@@ -59,8 +59,8 @@ struct Corpus {
   size_t compressedArchiveBytes = 0;
 
   Corpus() {
-    char pattern[] = "/tmp/zandrel-bench-XXXXXX";
-    folder = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "zandrel-bench-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
     std::vector<testdata::ArchiveFile> files;
     for (int i = 0; i < kFiles; ++i) {
       testdata::ArchiveFile f;

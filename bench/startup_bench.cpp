@@ -6,15 +6,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/assets.h"
 #include "app/game_state.h"
 #include "app/startup.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "run_program.h"
 #include "temp_dir.h"
 
 namespace {
@@ -28,15 +29,15 @@ struct GeneratedSet {
 
   GeneratedSet() {
     const std::string data = dir / "plain/data";
-    const std::string commands[] = {
-        std::string(MAKE_PICTURES_TOOL) + " " + data + " >/dev/null",
-        std::string(MAKE_SOUNDS_TOOL) + " " + data + " >/dev/null",
-        "cd " + (dir / "plain") + " && " + PACK_ARCHIVE_TOOL + " data " + (dir / "packed/data.dat") + " >/dev/null",
+    const std::vector<std::string> commands[] = {
+        {MAKE_PICTURES_TOOL, data},
+        {MAKE_SOUNDS_TOOL, data},
+        {PACK_ARCHIVE_TOOL, data, dir / "packed/data.dat"},
     };
     fs::create_directories(dir / "packed");
-    for (const std::string& command : commands) {
-      if (std::system(command.c_str()) != 0) {
-        error = "failed: " + command;
+    for (const std::vector<std::string>& command : commands) {
+      if (RunProgram(command, Unheard::Output) != 0) {
+        error = "failed: " + ShellCommand(command);
         return;
       }
     }

@@ -1,18 +1,22 @@
 // The packing tool: a folder in, an archive of any version out, read back through the table.
-#include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include "archive_fixture.h"
+#include "run_program.h"
 #include "testdata.h"
 
 namespace {
 
 class PackToolTest : public ArchiveTest {
  protected:
-  int Run(const std::string& arguments) {
-    int status = std::system((std::string(PACK_ARCHIVE_TOOL) + " " + arguments + " 2>/dev/null").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // The tool's exit status with these arguments (an empty one is left out); what it tells on
+  // standard error is not wanted.
+  static int Run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{PACK_ARCHIVE_TOOL};
+    for (const std::string& argument : arguments) {
+      if (!argument.empty()) command.push_back(argument);
+    }
+    return RunProgram(command, Unheard::Errors);
   }
 };
 
@@ -29,9 +33,10 @@ TEST_F(PackToolTest, PacksAFolderInEveryVersionAndStorage) {
   for (int version = 0; version <= 5; ++version) {
     for (const char* key : {"", "--fallback-key"}) {
       for (const char* storage : storages) {
-        std::string arguments = "--version " + std::to_string(version) + " " + key + " " + storage + " " +
-                                (dir / "tree/data") + " " + (dir / "data.dat");
-        ASSERT_EQ(Run(arguments), 0) << arguments;
+        const std::vector<std::string> command = {"--version", std::to_string(version), key, storage,
+                                                  dir / "tree/data", dir / "data.dat"};
+        const std::string arguments = ShellCommand(command);
+        ASSERT_EQ(Run(command), 0) << arguments;
         ArchiveResetForTests();
         SetArchiveExtension("dat");
         for (const auto& [path, bytes] : files) {
@@ -54,12 +59,12 @@ TEST_F(PackToolTest, PacksAFolderInEveryVersionAndStorage) {
 
 TEST_F(PackToolTest, RefusesWhatItCannotDo) {
   Write("tree/a.txt", Bytes("a"));
-  EXPECT_EQ(Run(""), 2);
-  EXPECT_EQ(Run("--version 6 " + (dir / "tree") + " out.dat"), 2);
-  EXPECT_EQ(Run("--version x " + (dir / "tree") + " out.dat"), 2);
-  EXPECT_EQ(Run("--bogus " + (dir / "tree") + " out.dat"), 2);
-  EXPECT_EQ(Run((dir / "missing") + " " + (dir / "out.dat")), 1);
-  EXPECT_EQ(Run((dir / "tree") + " " + (dir / "no/such/folder/out.dat")), 1);
+  EXPECT_EQ(Run({}), 2);
+  EXPECT_EQ(Run({"--version", "6", dir / "tree", "out.dat"}), 2);
+  EXPECT_EQ(Run({"--version", "x", dir / "tree", "out.dat"}), 2);
+  EXPECT_EQ(Run({"--bogus", dir / "tree", "out.dat"}), 2);
+  EXPECT_EQ(Run({dir / "missing", dir / "out.dat"}), 1);
+  EXPECT_EQ(Run({dir / "tree", dir / "no/such/folder/out.dat"}), 1);
   EXPECT_FALSE(std::filesystem::exists(dir / "out.dat"));
 }
 
@@ -67,12 +72,12 @@ TEST_F(PackToolTest, RefusesANameEndingInHalfADoubleByteCharacter) {
   // "\xE3\x81\x81" (a kana in UTF-8) ends in 0x81, a lead byte of code page 932: the folder's
   // separator would be read as that character's second byte.
   Write("tree/\xE3\x81\x81/a.txt", Bytes("a"));
-  EXPECT_EQ(Run((dir / "tree") + " " + (dir / "out.dat")), 1);
+  EXPECT_EQ(Run({dir / "tree", dir / "out.dat"}), 1);
   EXPECT_FALSE(std::filesystem::exists(dir / "out.dat"));
   // A name whose double-byte characters are whole packs.
   std::filesystem::remove_all(dir / "tree");
   Write("tree/\x81\x40x/a.txt", Bytes("a"));
-  EXPECT_EQ(Run((dir / "tree") + " " + (dir / "out.dat")), 0);
+  EXPECT_EQ(Run({dir / "tree", dir / "out.dat"}), 0);
 }
 
 }  // namespace

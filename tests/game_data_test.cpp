@@ -28,6 +28,7 @@
 #include "players/player.h"
 #include "players/yome_tables.h"
 #include "pools/particle_styles.h"
+#include "run_program.h"
 #include "stderr_capture.h"
 #include "temp_dir.h"
 #include "testdata.h"
@@ -41,8 +42,8 @@ const std::string& GeneratedRoot() {
   static std::unique_ptr<TempDir> dir;
   if (!dir) {
     dir = std::make_unique<TempDir>();
-    const std::string command = std::string(MAKE_PICTURES_TOOL) + " " + (*dir / "data") + " >/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::vector<std::string> command = {MAKE_PICTURES_TOOL, *dir / "data"};
+    EXPECT_EQ(RunProgram(command, Unheard::Output), 0) << ShellCommand(command);
 
   }
   return dir->path();
@@ -88,8 +89,8 @@ class GeneratedDataTest : public PlayTest {
 // unseeded random numbers.
 TEST(GeneratedDataFiles, TwoRunsWriteTheSameFiles) {
   TempDir again;
-  const std::string command = std::string(MAKE_PICTURES_TOOL) + " " + (again / "data") + " >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::vector<std::string> command = {MAKE_PICTURES_TOOL, again / "data"};
+  ASSERT_EQ(RunProgram(command, Unheard::Output), 0) << ShellCommand(command);
   int files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(GeneratedRoot() + "/data")) {
     if (!entry.is_regular_file()) continue;
@@ -105,10 +106,9 @@ TEST(GeneratedDataFiles, TwoRunsWriteTheSameFiles) {
 TEST(GeneratedDataFiles, TheBuildWritesOnlyIntoItsOwnDataFolder) {
   TempDir root;
   auto run = [&](const std::string& dataDir) {
-    const std::string command = std::string(CMAKE_COMMAND_PATH) + " -DPICTURES=" + MAKE_PICTURES_TOOL +
-                                " -DDATA_DIR=" + dataDir + " -DSTAMP=" + (root / "stamp") + " -P " +
-                                MAKE_GAME_DATA_SCRIPT + " >/dev/null";
-    return std::system(command.c_str());
+    return RunProgram({CMAKE_COMMAND_PATH, std::string("-DPICTURES=") + MAKE_PICTURES_TOOL, "-DDATA_DIR=" + dataDir,
+                       "-DSTAMP=" + (root / "stamp"), "-P", MAKE_GAME_DATA_SCRIPT},
+                      Unheard::Output);
   };
   // A fresh folder: written and marked.
   ASSERT_EQ(run(root / "fresh"), 0);
@@ -487,8 +487,8 @@ class GeneratedLoadTest : public PlayTest {
   void SetUp() override {
     GameTest::SetUp();
     CopyGeneratedData(dir.path());
-    const std::string sounds = std::string(MAKE_SOUNDS_TOOL) + " " + (dir / "data") + " >/dev/null";
-    ASSERT_EQ(std::system(sounds.c_str()), 0) << sounds;
+    const std::vector<std::string> sounds = {MAKE_SOUNDS_TOOL, dir / "data"};
+    ASSERT_EQ(RunProgram(sounds, Unheard::Output), 0) << ShellCommand(sounds);
   }
 
   void StartAndCheckEverythingLoaded() {
@@ -523,8 +523,8 @@ class GeneratedLoadTest : public PlayTest {
 TEST_F(GeneratedLoadTest, FromTheDataFolder) { StartAndCheckEverythingLoaded(); }
 
 TEST_F(GeneratedLoadTest, FromTheArchive) {
-  const std::string pack = std::string(PACK_ARCHIVE_TOOL) + " data data.dat >/dev/null";
-  ASSERT_EQ(std::system(pack.c_str()), 0);
+  const std::vector<std::string> pack = {PACK_ARCHIVE_TOOL, dir / "data", dir / "data.dat"};
+  ASSERT_EQ(RunProgram(pack, Unheard::Output), 0) << ShellCommand(pack);
   fs::remove_all(dir / "data");  // only the archive can serve the pictures and sounds now
   StartAndCheckEverythingLoaded();
 }

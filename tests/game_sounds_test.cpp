@@ -1,6 +1,5 @@
 // The sounds make_sounds writes: exactly the files the game opens at start-up and for each
 // stage's music, each of which loads through the platform and is heard.
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "platform/platform.h"
 #include "play/music.h"
 #include "play/stage.h"
+#include "run_program.h"
 #include "testdata.h"
 
 namespace {
@@ -28,10 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs make_sounds with the given arguments; its exit status, or -1 when it did not exit.
-int RunMakeSounds(const std::string& arguments) {
-  const int status =
-      std::system((std::string(MAKE_SOUNDS_TOOL) + " " + arguments + " 2>/dev/null").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int RunMakeSounds(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{MAKE_SOUNDS_TOOL};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return RunProgram(command, Unheard::Errors);
 }
 
 // Every file under root, by its path relative to root.
@@ -82,7 +82,7 @@ class GameSoundsTest : public GameTest {
   static const TempDir& Generated() {
     if (generated_ == nullptr) {
       generated_ = std::make_unique<TempDir>();
-      status_ = RunMakeSounds("'" + (*generated_ / "data") + "'");
+      status_ = RunMakeSounds({*generated_ / "data"});
     }
     EXPECT_EQ(status_, 0);
     return *generated_;
@@ -214,17 +214,17 @@ TEST_F(GameSoundsTest, TheSetIsMasteredWithHeadroomAndEvenLoudness) {
 TEST_F(GameSoundsTest, EveryRunWritesTheSameBytes) {
   const auto first = FilesUnder(Generated() / "data");
   TempDir again;
-  ASSERT_EQ(RunMakeSounds("'" + (again / "data") + "'"), 0);
+  ASSERT_EQ(RunMakeSounds({again / "data"}), 0);
   const auto second = FilesUnder(again / "data");
   ASSERT_EQ(first.size(), 40u);
   EXPECT_TRUE(first == second);
 }
 
 TEST_F(GameSoundsTest, AMissingOrUnwritableFolderIsReported) {
-  EXPECT_EQ(RunMakeSounds(""), 2);
+  EXPECT_EQ(RunMakeSounds({}), 2);
   // A plain file where the folder should be.
   ASSERT_TRUE(testdata::WriteFile(dir / "plain", {1, 2, 3}));
-  EXPECT_EQ(RunMakeSounds("'" + (dir / "plain") + "'"), 1);
+  EXPECT_EQ(RunMakeSounds({dir / "plain"}), 1);
 }
 
 }  // namespace

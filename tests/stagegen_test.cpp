@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
+#include "run_program.h"
 #include "temp_dir.h"
 #include "testdata.h"
 
@@ -58,16 +58,11 @@ std::string FirstDifference(const std::string& committed, const std::string& gen
   }
 }
 
-int RunCommand(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(StagegenTest, WritesExactlyTheCommittedLevelFiles) {
   const fs::path stages = STAGES_DIR;
   TempDir out;
-  const std::string command = std::string(STAGEGEN_TOOL) + " " + (stages / "legend.txt").string() + " " + out.path();
-  ASSERT_EQ(RunCommand(command + " >/dev/null"), 0) << command;
+  const std::vector<std::string> command = {STAGEGEN_TOOL, (stages / "legend.txt").string(), out.path()};
+  ASSERT_EQ(RunProgram(command, Unheard::Output), 0) << ShellCommand(command);
 
   const std::set<std::string> written = StageFiles(out.path());
   const std::set<std::string> committed = StageFiles(stages);
