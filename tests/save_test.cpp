@@ -8,15 +8,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <thread>
 
 #include "app/startup.h"
 #include "game_fixture.h"
 #include "platform/save_file.h"
 #include "stderr_capture.h"
+#include "temp_dir.h"
 #include "testdata.h"
 #include "world/save.h"
 
@@ -33,12 +38,42 @@ class SaveTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    std::snprintf(Startup.ExeDir, sizeof(Startup.ExeDir), "%s/", ExeFolder().c_str());
+    UseProgramFolder(ExeFolder());
   }
-  std::string SavePath() const { return ExeFolder() + "/save.ini"; }
+  // The folder that holds the program and save.ini, and the folder above it.
+  const std::string& ProgramFolder() const { return programFolder_; }
+  std::string Above() const { return fs::path(programFolder_).parent_path().string(); }
+  std::string SavePath() const { return programFolder_ + "/save.ini"; }
+
+  // For a test that acts as another user: that user must reach the program's folder. The test's
+  // own folder does where every folder on the way to it lets others pass; inside a private
+  // temporary folder (mode 0700, as per-user TMPDIRs are), the program moves to a fresh folder in
+  // /tmp, removed after the test. False, and the test is to be skipped, when /tmp is closed too.
+  bool ReachableByOtherUsers() {
+    if (OpenToOtherUsers(fs::path(dir.path()).parent_path().string())) return true;
+    if (!OpenToOtherUsers("/tmp")) return false;
+    openFolder_.emplace("/tmp");
+    fs::create_directory(*openFolder_ / "bin");
+    UseProgramFolder(*openFolder_ / "bin");
+    return true;
+  }
   void WriteSave(const std::vector<uint8_t>& bytes) { testdata::WriteFile(SavePath(), bytes); }
   std::vector<uint8_t> SaveBytes() const { return testdata::ReadFile(SavePath()); }
+
+ private:
+  void UseProgramFolder(const std::string& folder) {
+    programFolder_ = folder;
+    std::snprintf(Startup.ExeDir, sizeof(Startup.ExeDir), "%s/", folder.c_str());
+  }
+
+  std::string programFolder_;
+  std::optional<TempDir> openFolder_;
 };
+
+// Why a test that acts as another user is skipped where it cannot reach its folder.
+constexpr const char* kNoFolderForOthers =
+    "the temporary folder is closed to other users, and so is /tmp: no folder the user nobody can "
+    "reach";
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t offset) {
   return b[offset] | b[offset + 1] << 8 | b[offset + 2] << 16 | static_cast<uint32_t>(b[offset + 3]) << 24;
@@ -165,27 +200,75 @@ int WaitForChild(pid_t child) {
 
 int InChild(const std::function<int()>& body) { return WaitForChild(StartChild(body)); }
 
+// A pipe between the test and its child processes. Each process closes the ends it does not use
+// where an end of file is waited for.
+class Pipe {
+ public:
+  Pipe() {
+    if (pipe(fds_) != 0) ADD_FAILURE() << "no pipe: " << std::strerror(errno);
+  }
+  ~Pipe() {
+    CloseReadEnd();
+    CloseWriteEnd();
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  int ReadEnd() const { return fds_[0]; }
+  int WriteEnd() const { return fds_[1]; }
+  void CloseReadEnd() { CloseEnd(0); }
+  void CloseWriteEnd() { CloseEnd(1); }
+  // One byte through the pipe; Receive is false at the end of file (every writer gone).
+  bool Send() const { return write(fds_[1], "x", 1) == 1; }
+  bool Receive() const {
+    char c;
+    return read(fds_[0], &c, 1) == 1;
+  }
+  // Everything written into the pipe up to the end of file.
+  std::string ReadAll() const {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds_[0], buffer, sizeof(buffer))) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+  }
+
+ private:
+  void CloseEnd(int end) {
+    if (fds_[end] >= 0) close(fds_[end]);
+    fds_[end] = -1;
+  }
+  int fds_[2] = {-1, -1};
+};
+
 TEST_F(SaveTest, AWriteCutShortByTheDiskLeavesTheOldFileAsItWasAndIsToldOnce) {
   std::vector<uint8_t> file(904, 5);
   file[0x387] = 0;
   WriteSave(file);
   ReadSaveFile();
   SaveData.bestArcade1P = 1;
-  StderrCapture told;
-  // No file of the child may grow past 100 bytes: the write of the record fails part-way.
-  EXPECT_EQ(InChild([] {
-              signal(SIGXFSZ, SIG_IGN);
-              rlimit limit{100, 100};
-              if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
-              // Every frame of a stage-clear sequence writes: the player hears of it once.
-              for (int frame = 0; frame < 30; ++frame) WriteSaveFile();
-              return 0;
-            }),
-            0);
+  // No file of the child may grow past 100 bytes: the write of the record fails part-way. What
+  // it tells goes through a pipe, which the limit does not hold, so that the line is whole
+  // however long the folder's path.
+  Pipe told;
+  const pid_t child = StartChild([&told] {
+    told.CloseReadEnd();
+    if (dup2(told.WriteEnd(), STDERR_FILENO) < 0) return 2;
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{100, 100};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+    // Every frame of a stage-clear sequence writes: the player hears of it once.
+    for (int frame = 0; frame < 30; ++frame) WriteSaveFile();
+    return 0;
+  });
+  told.CloseWriteEnd();
+  const std::string text = told.ReadAll();
+  EXPECT_EQ(WaitForChild(child), 0);
   EXPECT_EQ(SaveBytes(), file);
   EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
-  EXPECT_EQ(told.Lines(), std::vector<std::string>{
-                              SavePath() + " cannot be written (File too large): progress will not be saved"});
+  EXPECT_EQ(text, SavePath() + " cannot be written (File too large): progress will not be saved\n");
 }
 
 // The cases a player meets in a shared install, run by a user who is not root (root may write
@@ -207,9 +290,10 @@ TEST_F(SaveTest, AsAnOrdinaryUserAFolderThatTakesNoNewFileStillKeepsTheSave) {
       {"folder 0777, save.ini 0644 of another user", 0777, 0644, false,
        "is read-only: progress will not be saved"},
   };
-  // The way down to the folder must be open to the other user.
-  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   const bool asRoot = geteuid() == 0;
+  if (asRoot && !ReachableByOtherUsers()) GTEST_SKIP() << kNoFolderForOthers;
+  // The way down to the folder must be open to the other user.
+  ASSERT_EQ(chmod(Above().c_str(), 0755), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // The test's own files belong to another user only when the test runs as root.
@@ -222,7 +306,7 @@ TEST_F(SaveTest, AsAnOrdinaryUserAFolderThatTakesNoNewFileStillKeepsTheSave) {
       WriteSave(file);
       ASSERT_EQ(chmod(SavePath().c_str(), static_cast<mode_t>(c.saveMode)), 0);
     }
-    ASSERT_EQ(chmod(ExeFolder().c_str(), c.folderMode), 0);
+    ASSERT_EQ(chmod(ProgramFolder().c_str(), c.folderMode), 0);
     StderrCapture told;
     const int code = InChild([asRoot] {
       if (asRoot && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
@@ -235,7 +319,7 @@ TEST_F(SaveTest, AsAnOrdinaryUserAFolderThatTakesNoNewFileStillKeepsTheSave) {
       WriteSaveFile();
       return 0;
     });
-    ASSERT_EQ(chmod(ExeFolder().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(ProgramFolder().c_str(), 0755), 0);
     if (code == 77) GTEST_SKIP() << "root here, and the test could not become the user nobody";
     ASSERT_EQ(code, 0);
     if (c.written) {
@@ -406,39 +490,13 @@ bool IsAWrittenRecord(const std::vector<uint8_t>& bytes) {
   return bytes == WriterRecord(writer, n);
 }
 
+// Whose write `bytes` holds, in words, for comparing files in the tests' messages.
+std::string Whose(const std::vector<uint8_t>& bytes) {
+  if (!IsAWrittenRecord(bytes)) return "no one's whole record (" + std::to_string(bytes.size()) + " bytes)";
+  return "writer " + std::to_string(Le32(bytes, 0)) + "'s record " + std::to_string(Le32(bytes, 4));
+}
+
 void SetRecord(const std::vector<uint8_t>& bytes) { std::memcpy(&SaveData, bytes.data(), sizeof(SaveData)); }
-
-// A pipe between the test and its child processes. Each process closes the ends it does not use
-// where an end of file is waited for.
-class Pipe {
- public:
-  Pipe() {
-    if (pipe(fds_) != 0) ADD_FAILURE() << "no pipe: " << std::strerror(errno);
-  }
-  ~Pipe() {
-    CloseReadEnd();
-    CloseWriteEnd();
-  }
-  Pipe(const Pipe&) = delete;
-  Pipe& operator=(const Pipe&) = delete;
-  int ReadEnd() const { return fds_[0]; }
-  int WriteEnd() const { return fds_[1]; }
-  void CloseReadEnd() { CloseEnd(0); }
-  void CloseWriteEnd() { CloseEnd(1); }
-  // One byte through the pipe; Receive is false at the end of file (every writer gone).
-  bool Send() const { return write(fds_[1], "x", 1) == 1; }
-  bool Receive() const {
-    char c;
-    return read(fds_[0], &c, 1) == 1;
-  }
-
- private:
-  void CloseEnd(int end) {
-    if (fds_[end] >= 0) close(fds_[end]);
-    fds_[end] = -1;
-  }
-  int fds_[2] = {-1, -1};
-};
 
 // What a process reading save.ini over and over found.
 struct ReadsFound {
@@ -556,24 +614,50 @@ class PausedInItsFlush : public platform::Backend {
   const Pipe& resume_;
 };
 
+// Another program that writes `record` into save.ini and stops in its flush, the folder's lock
+// held, until the test lets it go.
+class PausedWriter {
+ public:
+  explicit PausedWriter(const std::vector<uint8_t>& record) {
+    pid_ = StartChild([this, record] {
+      paused_.CloseReadEnd();
+      resume_.CloseWriteEnd();
+      PausedInItsFlush backend(platform::ActiveBackend(), paused_, resume_);
+      platform::SetBackend(&backend);
+      SetRecord(record);
+      WriteSaveFile();
+      return 0;
+    });
+    paused_.CloseWriteEnd();
+    resume_.CloseReadEnd();
+  }
+  // Waits until it has stopped in its flush.
+  bool Paused() const { return paused_.Receive(); }
+  // Lets it finish its write; its exit code.
+  int LetGo() {
+    resume_.Send();
+    return WaitForChild(pid_);
+  }
+
+ private:
+  Pipe paused_, resume_;
+  pid_t pid_ = -1;
+};
+
 TEST_F(SaveTest, AProgramPausedHalfWayKeepsTheOtherOutAndTheFileIsNeverLeftEmpty) {
   WriteSave(WriterRecord(0, 0));
   // A starts its replacement and stops in its flush.
-  Pipe aPaused, aResume;
-  const pid_t a = StartChild([&] {
-    PausedInItsFlush backend(platform::ActiveBackend(), aPaused, aResume);
-    platform::SetBackend(&backend);
-    SetRecord(WriterRecord(1, 0));
-    WriteSaveFile();
-    return 0;
-  });
-  ASSERT_TRUE(aPaused.Receive());
+  PausedWriter a(WriterRecord(1, 0));
+  ASSERT_TRUE(a.Paused());
   // B writes while A is paused. No file of B's may grow: a temporary file of its own would stop
   // B (SIGXFSZ) right after it was made, as a program ended at that moment leaves it, empty.
-  // What B tells the player goes through a pipe, which no such limit holds.
-  Pipe bTried, bResume, bTold;
+  // What B tells the player goes through a pipe, which no such limit holds. B then saves again,
+  // save n with record (2, n), each time the test says.
+  Pipe bSaving, bSaved, bGo, bTold;
   const pid_t b = StartChild([&] {
-    bTried.CloseReadEnd();
+    bSaving.CloseReadEnd();
+    bSaved.CloseReadEnd();
+    bGo.CloseWriteEnd();
     if (dup2(bTold.WriteEnd(), STDERR_FILENO) < 0) return 2;
     rlimit limit{};
     if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
@@ -582,31 +666,60 @@ TEST_F(SaveTest, AProgramPausedHalfWayKeepsTheOtherOutAndTheFileIsNeverLeftEmpty
     SetRecord(WriterRecord(2, 0));
     WriteSaveFile();  // waits for A, in vain
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
-    bTried.Send();
-    bResume.Receive();
-    WriteSaveFile();  // A has finished: B's record goes in without waiting
+    bSaved.Send();
+    for (uint32_t n = 1; bGo.Receive(); ++n) {
+      SetRecord(WriterRecord(2, n));
+      bSaving.Send();
+      WriteSaveFile();
+      bSaved.Send();
+    }
     return 0;
   });
-  bTried.CloseWriteEnd();
+  bSaving.CloseWriteEnd();
+  bSaved.CloseWriteEnd();
+  bGo.CloseReadEnd();
   bTold.CloseWriteEnd();
-  const bool bWaited = bTried.Receive();
+  // B's next save, during which the other program `writer` lets go of the lock: half-way through
+  // the wait B would make for it. The other program's exit code.
+  auto saveWhileLettingGo = [&](PausedWriter& writer) {
+    bGo.Send();
+    EXPECT_TRUE(bSaving.Receive());
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSmallFileLockWaitMs / 2));
+    const int code = writer.LetGo();
+    EXPECT_TRUE(bSaved.Receive());
+    return code;
+  };
+
+  const bool bWaited = bSaved.Receive();
   EXPECT_TRUE(bWaited) << "B was stopped making a temporary file of its own while A was writing";
-  EXPECT_EQ(SaveBytes(), WriterRecord(0, 0));
-  aResume.Send();
-  EXPECT_EQ(WaitForChild(a), 0);
-  // A's record, whole: A's temporary file was never taken from it.
-  EXPECT_EQ(SaveBytes(), WriterRecord(1, 0));
-  bResume.Send();
-  EXPECT_EQ(WaitForChild(b), bWaited ? 0 : -1);
+  EXPECT_EQ(Whose(SaveBytes()), Whose(WriterRecord(0, 0)));
   if (bWaited) {
-    EXPECT_EQ(SaveBytes(), WriterRecord(2, 0));
+    // While A is still stopped, B's next save does not wait for it again: A letting go during
+    // what would have been the wait does not let that save in, and B's record (2, 1) is lost.
+    EXPECT_EQ(saveWhileLettingGo(a), 0);
+    // A's record, whole: A's temporary file was never taken from it.
+    EXPECT_EQ(Whose(SaveBytes()), Whose(WriterRecord(1, 0)));
+    // A has finished: B's next record goes in without waiting.
+    bGo.Send();
+    EXPECT_TRUE(bSaving.Receive());
+    EXPECT_TRUE(bSaved.Receive());
+    EXPECT_EQ(Whose(SaveBytes()), Whose(WriterRecord(2, 2)));
+    // A save that got through ends B's skipping of the wait: the other program's next ordinary
+    // write (here held in its flush) keeps B's next save waiting until it is done, and that
+    // save is kept.
+    PausedWriter again(WriterRecord(3, 0));
+    ASSERT_TRUE(again.Paused());
+    EXPECT_EQ(saveWhileLettingGo(again), 0);
+    EXPECT_EQ(Whose(SaveBytes()), Whose(WriterRecord(2, 3)));
+  } else {
+    EXPECT_EQ(a.LetGo(), 0);
   }
+  bGo.CloseWriteEnd();
+  EXPECT_EQ(WaitForChild(b), bWaited ? 0 : -1);
   EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
-  std::string told(4096, '\0');
-  const ssize_t toldSize = read(bTold.ReadEnd(), told.data(), told.size());
-  told.resize(toldSize > 0 ? static_cast<size_t>(toldSize) : 0);
-  EXPECT_EQ(told, SavePath() + " is kept locked by another program that does not finish writing it: "
-                               "progress will be saved once it lets go\n");
+  // Told once, when B first waited in vain.
+  EXPECT_EQ(bTold.ReadAll(), SavePath() + " is kept locked by another program that does not finish writing it: "
+                                          "progress will be saved once it lets go\n");
 }
 
 // A save.ini of a group shared by several users (mode 0664) stays the group's when one of them
@@ -628,9 +741,10 @@ TEST_F(SaveTest, AReplacedFileKeepsItsGroupWhereTheWriterMayGiveIt) {
       {"the user nobody, a member of the group", true, true, 0664, kShared},
       {"the user nobody, not a member of the group", true, false, 0666, kNobody},
   };
+  if (!ReachableByOtherUsers()) GTEST_SKIP() << kNoFolderForOthers;
   // The way down to the folder is open to the other user, and it may make the temporary file.
-  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-  ASSERT_EQ(chmod(ExeFolder().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(Above().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(ProgramFolder().c_str(), 0777), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetSaveState();
