@@ -430,6 +430,12 @@ TEST_F(SoundTest, TheLimiterHoldsTheMixInsideTheRangeWithoutClampingOrClicks) {
       {"silence", {}, 1.0},
       {"one voice at full scale", {{0, kFrames, 32767, 1, 1}}, 1.0},
       {"one voice at the bottom of the range", {{0, kFrames, -32768, 1, 1}}, 1.0},
+      // One past either edge of the range is outside it: the sum is turned down, never wrapped
+      // round to the other edge.
+      {"a sum one past the top of the range", {{0, kFrames, 32000, 1, 1}, {500, 1000, 768, 1, 1}},
+       MixLimiter::kCeiling / 32768},
+      {"a sum one past the bottom of the range", {{0, kFrames, -32000, 1, 1}, {500, 1000, -769, 1, 1}},
+       MixLimiter::kCeiling / 32769},
       {"two voices that overflow", {{0, kFrames, 20000, 1, 1}, {500, 1000, 20000, 1, 1}},
        MixLimiter::kCeiling / 40000},
       {"a burst of many voices", {{0, kFrames, 1000, 1, 1}, {400, 2000, -15000, 8, 3}},

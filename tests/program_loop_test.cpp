@@ -485,6 +485,18 @@ TEST(ProgramLoopTest, TheSequencesWriteSaveIniOnlyWhenItDoesNotHoldTheRecord) {
            EXPECT_EQ(std::fwrite(other.data(), 1, other.size(), file), other.size());
            std::fclose(file);
          }},
+        // The edges of holding the record: its last byte, and a byte after it.
+        {"its last byte changed",
+         [&] {
+           std::string other = RecordText();
+           other.back() ^= 0x55;
+           ASSERT_TRUE(testdata::WriteFile(path, std::vector<uint8_t>(other.begin(), other.end())));
+         }},
+        {"a byte added after the record",
+         [&] {
+           const std::string longer = RecordText() + '\0';
+           ASSERT_TRUE(testdata::WriteFile(path, std::vector<uint8_t>(longer.begin(), longer.end())));
+         }},
     };
     for (const Meddling& m : meddlings) {
       SCOPED_TRACE(m.name);

@@ -256,6 +256,18 @@ TEST(StartupMessagesTest, ThePlayerIsToldOnceAtStartUpOfWhatIsWrongAndOfNothingW
          PackData(folder);
          return std::vector<std::string>{};
        }},
+      {"a missing picture",
+       [](const std::string& folder) {
+         fs::remove(folder + "/data/image/pause.png");
+         return std::vector<std::string>{"Zandrel: could not load picture " + folder +
+                                         "/data/image/pause.png: not found"};
+       }},
+      {"a picture that is no picture",
+       [](const std::string& folder) {
+         testdata::WriteFile(folder + "/data/image/pause.png", {'p', 'a', 'u', 's', 'e'});
+         return std::vector<std::string>{"Zandrel: could not load picture " + folder +
+                                         "/data/image/pause.png: not a PNG or JPEG picture"};
+       }},
       {"a cut PNG",
        [](const std::string& folder) {
          ShortenFile(folder + "/data/image/Title.png");
@@ -281,6 +293,15 @@ TEST(StartupMessagesTest, ThePlayerIsToldOnceAtStartUpOfWhatIsWrongAndOfNothingW
          testdata::WriteFile(folder + "/data.dat", std::vector<uint8_t>(5000, 'z'));
          return std::vector<std::string>{"Zandrel: could not load pictures and sounds from " + folder +
                                          "/data.dat: it is not an archive"};
+       }},
+      {"data.dat whose tables are damaged",
+       [](const std::string& folder) {
+         PackData(folder, {}, [](testdata::PackedArchive* packed) {
+           // The directory table's offset past the table block.
+           for (int i = 20; i < 24; ++i) packed->plain[i] = 0xEE;
+         });
+         return std::vector<std::string>{"Zandrel: could not load pictures and sounds from " + folder +
+                                         "/data.dat: its tables are damaged"};
        }},
       {"data.dat that is no archive, beside data/: data/ is read, as from a folder without data.dat",
        [](const std::string& folder) {
@@ -380,12 +401,13 @@ TEST(StartupMessagesTest, ThePlayerIsToldOnceAtStartUpOfWhatIsWrongAndOfNothingW
          EXPECT_EQ(chdir("elsewhere"), 0);
          return std::vector<std::string>{NoDataLine(folder + "/elsewhere", "'" + folder + "/'")};
        }},
-      {"no data in a folder whose name holds an escape sequence, a newline and a quote",
+      {"no data in a folder whose name holds an escape sequence, a newline, a carriage return, a tab, "
+       "DEL and a quote",
        [](const std::string& folder) {
-         MoveProgramTo(folder, "my \x1b[2J\nZandrel: forged's");
+         MoveProgramTo(folder, "my \x1b[2J\nZandrel:\r\t\x7f forged's");
          // Printed escaped; the command quotes the folder, its own quote closed and reopened.
-         const std::string shown = folder + "/my \\x1b[2J\\nZandrel: forged's";
-         const std::string quoted = "'" + folder + "/my \\x1b[2J\\nZandrel: forged'\\''s/'";
+         const std::string shown = folder + "/my \\x1b[2J\\nZandrel:\\r\\t\\x7f forged's";
+         const std::string quoted = "'" + folder + "/my \\x1b[2J\\nZandrel:\\r\\t\\x7f forged'\\''s/'";
          return std::vector<std::string>{NoDataLine(shown, quoted)};
        }},
       {"a cut PNG in a folder whose name holds C1 controls, bytes that are not UTF-8, and UTF-8",
@@ -407,7 +429,7 @@ TEST(StartupMessagesTest, ThePlayerIsToldOnceAtStartUpOfWhatIsWrongAndOfNothingW
     EXPECT_EQ(told.atEnd, expected);
     // Whatever a name held, no control byte reached the terminal.
     for (const std::string& line : told.atEnd) {
-      EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char ch) { return ch >= 0 && ch < 0x20; })) << line;
+      EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char ch) { return (ch >= 0 && ch < 0x20) || ch == 0x7f; })) << line;
     }
     if (c.after) c.after(folder);
   }
