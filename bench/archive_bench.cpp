@@ -60,7 +60,8 @@ struct Corpus {
 
   Corpus() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zandrel-bench-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder = pattern;
     std::vector<testdata::ArchiveFile> files;
     for (int i = 0; i < kFiles; ++i) {
       testdata::ArchiveFile f;

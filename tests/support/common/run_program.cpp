@@ -32,22 +32,8 @@ int RunProgram(const std::vector<std::string>& command, Unheard unheard) {
 std::string ShellCommand(const std::vector<std::string>& command) {
   std::string line;
   for (const std::string& argument : command) {
-    if (!line.empty()) line += ' ';
-    const bool plain = !argument.empty() && argument.find_first_not_of(
-                                                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                "0123456789_-+=./:,@%") == std::string::npos;
-    if (plain) {
-      line += argument;
-      continue;
-    }
-    line += '\'';
-    for (const char c : argument) {
-      if (c == '\'') {
-        line += "'\\''";
-      } else {
-        line += c;
-      }
-    }
+    line += line.empty() ? "'" : " '";
+    for (const char c : argument) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
     line += '\'';
   }
   return line;

@@ -14,6 +14,6 @@ enum class Unheard { Output, Errors };
 // could not be started or did not exit by itself.
 int RunProgram(const std::vector<std::string>& command, Unheard unheard);
 
-// The command as a shell would take it, every argument quoted where it needs to be: for the
-// messages of a failed test, so that it can be run again by hand.
+// The command as a shell would take it, every argument in single quotes: for the messages of a
+// failed test, so that it can be run again by hand.
 std::string ShellCommand(const std::vector<std::string>& command);
